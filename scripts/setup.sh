@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs (only the missing ones), then configures and
+# builds. Sourced by ./play and ./test; the build folder is reused, so a second run is quick.
+set -euo pipefail
+
+SF_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+SF_BUILD="${SF_BUILD:-$SF_ROOT/build}"
+
+sf_packages_game=(cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libpugixml-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libcli11-dev libfmt-dev fonts-dejavu-core)
+sf_packages_test=(libgtest-dev googletest libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox x11-utils)
+
+sf_install() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  echo "setup: installing ${missing[*]}" >&2
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+sf_build() {  # $1 = ON to build tests and benchmarks
+  local tests="$1"
+  if [ ! -f "$SF_BUILD/build.ninja" ] || [ "$(cat "$SF_BUILD/.sf-tests" 2>/dev/null)" != "$tests" ]; then
+    cmake -S "$SF_ROOT" -B "$SF_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSF_TESTS="$tests" >/dev/null
+    echo "$tests" > "$SF_BUILD/.sf-tests"
+  fi
+  cmake --build "$SF_BUILD" --parallel "$(nproc)"
+}
