@@ -1,0 +1,183 @@
+#include "platform/core/entity.h"
+
+#include <algorithm>
+
+#include "platform/core/world.h"
+
+namespace sf {
+
+Entity::~Entity() = default;
+
+void Entity::markDirty() {
+    if (dirty_) return;  // children of a dirty entity are dirty already
+    dirty_ = true;
+    for (Entity* c : children_) c->markDirty();
+}
+
+void Entity::updateWorld() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->updateWorld();
+        worldRot_ = parent_->worldRot_ * localRot_;
+        worldScale_ = mul(parent_->worldScale_, localScale_);
+        worldPos_ = parent_->worldPos_ + parent_->worldRot_.rotate(mul(parent_->worldScale_, localPos_));
+    } else {
+        worldPos_ = localPos_;
+        worldRot_ = localRot_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+void Entity::touch() {
+    dirty_ = true;
+    for (Entity* c : children_) c->markDirty();
+}
+void Entity::setLocalPosition(Vec3 p) { localPos_ = p; touch(); }
+void Entity::setLocalRotation(Quat q) { localRot_ = q; touch(); }
+void Entity::setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+
+Vec3 Entity::position() const { updateWorld(); return worldPos_; }
+Quat Entity::rotation() const { updateWorld(); return worldRot_; }
+Vec3 Entity::lossyScale() const { updateWorld(); return worldScale_; }
+
+static Vec3 safeDiv(Vec3 a, Vec3 b) {
+    return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
+}
+
+void Entity::setPosition(Vec3 p) {
+    if (!parent_) return setLocalPosition(p);
+    parent_->updateWorld();
+    setLocalPosition(safeDiv(parent_->worldRot_.inverse().rotate(p - parent_->worldPos_), parent_->worldScale_));
+}
+
+void Entity::setRotation(Quat q) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
+}
+
+Vec3 Entity::transformPoint(Vec3 local) const {
+    updateWorld();
+    return worldPos_ + worldRot_.rotate(mul(worldScale_, local));
+}
+
+Vec3 Entity::inverseTransformPoint(Vec3 world) const {
+    updateWorld();
+    return safeDiv(worldRot_.inverse().rotate(world - worldPos_), worldScale_);
+}
+
+bool Entity::isChildOf(const Entity* a) const {
+    for (const Entity* e = parent_; e; e = e->parent_)
+        if (e == a) return true;
+    return false;
+}
+
+void Entity::setParent(Entity* p, bool keepWorld) {
+    if (p == parent_ || p == this || (p && p->isChildOf(this))) return;
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), this));
+    } else if (attached_) {
+        world_->removeFromRoots(this);
+    }
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    else if (attached_) world_->roots_.push_back(this);
+    if (p && !p->keep_) keep_ = false;  // only top-level entities survive scene loads on their own
+    touch();
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+        if (p) setLocalScale(safeDiv(ws, p->lossyScale()));
+        else setLocalScale(ws);
+    }
+    if (attached_) refreshActive(p ? p->activeInHierarchy_ : true);
+}
+
+int Entity::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : int(it - list.begin());
+}
+
+void Entity::setSiblingIndex(int i) {
+    auto& list = parent_ ? parent_->children_ : world_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    size_t at = std::clamp<long>(i, 0, long(list.size()));
+    list.insert(list.begin() + long(at), this);
+}
+
+Entity* Entity::findChild(std::string_view path) const {
+    const Entity* e = this;
+    while (!path.empty() && e) {
+        size_t slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        const Entity* next = nullptr;
+        for (Entity* c : e->children_)
+            if (c->name == head) { next = c; break; }
+        e = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Entity*>(e);
+}
+
+void Entity::keepAcrossScenes() {
+    if (parent_) return;
+    keep_ = true;
+    for (Entity* c : children_) c->keep_ = true;
+}
+
+void Entity::setActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    if (attached_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+// Brings this subtree's activeInHierarchy in line and runs the callbacks each change calls for:
+// creation and enable on the way up, disable (and the end of routines) on the way down.
+void Entity::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_ && !destroying_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        // Iterate by index: a callback may add components to this entity.
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->destroying_) continue;
+            if (now) {
+                if (!c->created_) {
+                    c->created_ = true;
+                    c->onCreate();
+                }
+                if (c->enabled_ && activeInHierarchy_ && !c->destroying_) c->onEnable();
+            } else {
+                if (c->created_ && c->enabled_) c->onDisable();
+                if (c->routines_) world_->scheduler().stopAll(*c);
+            }
+            if (activeInHierarchy_ != now) return;  // a callback flipped us again; it has handled the rest
+        }
+    }
+    // Copy: callbacks may re-parent children.
+    std::vector<Entity*> kids = children_;
+    for (Entity* c : kids)
+        if (c->parent_ == this) c->refreshActive(activeInHierarchy_);
+}
+
+Component* Entity::addComponent(const ClassInfo& cls) {
+    components_.push_back(cls.create());
+    Component* c = components_.back().get();
+    c->entity_ = this;
+    if (attached_) world_->onComponentAdded(c);
+    return c;
+}
+
+Component* Entity::getComponent(const ClassInfo& cls) const {
+    for (auto& c : components_)
+        if (!c->destroying_ && &c->cls() == &cls) return c.get();
+    return nullptr;
+}
+
+}  // namespace sf

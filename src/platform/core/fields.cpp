@@ -1,0 +1,153 @@
+#include "platform/core/fields.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+
+#include "platform/core/content.h"
+#include "platform/core/entity.h"
+
+namespace sf {
+
+void LoadCtx::fail(const std::string& msg) const {
+    throw ContentError(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + msg);
+}
+
+static void appendPointer(std::string& p, std::string_view k) {
+    p.push_back('/');
+    for (char ch : k) {  // JSON-pointer escaping
+        if (ch == '~') p += "~0";
+        else if (ch == '/') p += "~1";
+        else p.push_back(ch);
+    }
+}
+LoadCtx::Key::Key(LoadCtx& ctx, std::string_view k) : c(ctx), len(ctx.pointer.size()) { appendPointer(c.pointer, k); }
+LoadCtx::Key::Key(LoadCtx& ctx, size_t i) : c(ctx), len(ctx.pointer.size()) { appendPointer(c.pointer, std::to_string(i)); }
+
+const char* jsonTypeName(const nlohmann::json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "true/false";
+        case nlohmann::json::value_t::string: return "text";
+        case nlohmann::json::value_t::array: return "a list";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "a number";
+    }
+}
+
+void FieldTraits<std::string>::load(const nlohmann::json& j, std::string& out, LoadCtx& c) {
+    if (!j.is_string()) c.fail(std::string("expected text, got ") + jsonTypeName(j));
+    out = j.get<std::string>();
+}
+
+static float num(const nlohmann::json& j, LoadCtx& c) {
+    if (!j.is_number()) c.fail(std::string("expected a number, got ") + jsonTypeName(j));
+    return j.get<float>();
+}
+
+void FieldTraits<Vec2>::load(const nlohmann::json& j, Vec2& out, LoadCtx& c) {
+    if (!j.is_array() || j.size() != 2) c.fail("expected [x, y]");
+    float v[2];
+    for (size_t i = 0; i < 2; ++i) {
+        LoadCtx::Key k(c, i);
+        v[i] = num(j[i], c);
+    }
+    out = {v[0], v[1]};
+}
+
+void FieldTraits<Vec3>::load(const nlohmann::json& j, Vec3& out, LoadCtx& c) {
+    if (!j.is_array() || (j.size() != 2 && j.size() != 3)) c.fail("expected [x, y] or [x, y, z]");
+    float v[3] = {0, 0, 0};
+    for (size_t i = 0; i < j.size(); ++i) {
+        LoadCtx::Key k(c, i);
+        v[i] = num(j[i], c);
+    }
+    out = {v[0], v[1], v[2]};
+}
+
+void FieldTraits<Color>::load(const nlohmann::json& j, Color& out, LoadCtx& c) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        auto hex = [&](size_t i) -> int {
+            int v = 0;
+            for (size_t k = i; k < i + 2; ++k) {
+                char ch = s[k];
+                int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
+                      : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
+                if (d < 0) c.fail("bad colour \"" + s + "\" (expected #rrggbb or #rrggbbaa)");
+                v = v * 16 + d;
+            }
+            return v;
+        };
+        if (s.size() != 7 && s.size() != 9) c.fail("bad colour \"" + s + "\" (expected #rrggbb or #rrggbbaa)");
+        if (s[0] != '#') c.fail("bad colour \"" + s + "\" (expected #rrggbb or #rrggbbaa)");
+        out = Color::rgba8(uint8_t(hex(1)), uint8_t(hex(3)), uint8_t(hex(5)), s.size() == 9 ? uint8_t(hex(7)) : 255);
+        return;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) c.fail("expected a colour: \"#rrggbb\" or [r, g, b, a]");
+    float v[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+        LoadCtx::Key k(c, i);
+        v[i] = num(j[i], c);
+    }
+    out = {v[0], v[1], v[2], v[3]};
+}
+
+void loadRecord(std::vector<FieldInfo>& fields, void* self, const nlohmann::json& j, LoadCtx& c, const char* typeName) {
+    if (!j.is_object()) c.fail(std::string("expected an object, got ") + jsonTypeName(j));
+    for (auto& [key, val] : j.items()) {
+        const FieldInfo* f = nullptr;
+        for (auto& fi : fields)
+            if (fi.name == key) f = &fi;
+        LoadCtx::Key k(c, key);
+        if (!f) c.fail(fmt::format("unknown field \"{}\" of {}", key, typeName));
+        f->load(self, val, c);
+    }
+}
+
+Entity* loadEntityRef(const nlohmann::json& j, LoadCtx& c) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
+        c.fail("expected a reference {\"ref\": \"id\"} or null");
+    std::string id = j["ref"].get<std::string>();
+    if (c.dryRun) {
+        std::string head = id.substr(0, id.find('/'));
+        if (!c.knownId || !c.knownId(head)) c.fail("dangling reference \"" + id + "\": no entity with that id in this file");
+        return nullptr;
+    }
+    Entity* e = c.resolve ? c.resolve(id) : nullptr;
+    if (!e) c.fail("dangling reference \"" + id + "\"");
+    return e;
+}
+
+Component* findComponentOf(Entity* e, const ClassInfo& cls) { return e->getComponent(cls); }
+
+void loadAssetName(const char* kind, const nlohmann::json& j, std::string& out, LoadCtx& c) {
+    if (j.is_null()) { out.clear(); return; }
+    if (!j.is_string()) c.fail(fmt::format("expected the name of a {}, got {}", kind, jsonTypeName(j)));
+    out = j.get<std::string>();
+    if (c.content && !out.empty() && !c.content->assetExists(kind, out))
+        c.fail(fmt::format("no {} named \"{}\"", kind, out));
+}
+
+void FieldTraits<TextAsset>::load(const nlohmann::json& j, TextAsset& o, LoadCtx& c) {
+    if (j.is_null()) { o = {}; return; }
+    if (!j.is_string()) c.fail(std::string("expected the name of a text resource, got ") + jsonTypeName(j));
+    o.name = j.get<std::string>();
+    o.text = c.content ? c.content->text(o.name) : nullptr;
+    if (c.content && !o.text) c.fail("no text resource named \"" + o.name + "\"");
+}
+
+void* sharedAssetSlot(std::type_index type, const std::string& name, void* (*make)(), void (*destroy)(void*)) {
+    struct Slot {
+        void* p;
+        void (*destroy)(void*);
+        ~Slot() { destroy(p); }
+    };
+    static std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Slot>> slots;
+    auto& s = slots[{type, name}];
+    if (!s) s.reset(new Slot{make(), destroy});
+    return s->p;
+}
+
+}  // namespace sf

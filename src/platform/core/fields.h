@@ -1,0 +1,243 @@
+#pragma once
+// How each kind of field is read from content and remapped when a live entity is copied.
+// References inside a copied tree are pointed at the copies.
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/registry.h"
+#include "platform/math/math.h"
+
+namespace sf {
+
+class Entity;
+class Component;
+
+// Where a value is being read from, for error messages, and how ids of the file resolve.
+struct LoadCtx {
+    Content* content = nullptr;
+    std::string file;
+    std::string pointer;
+    bool dryRun = false;  // validating a template: references are checked, not bound
+    // Resolves "id" or "id/child/path" within the file being loaded; nullptr when unknown.
+    std::function<Entity*(std::string_view)> resolve;
+    std::function<bool(std::string_view)> knownId;  // dry runs
+
+    [[noreturn]] void fail(const std::string& msg) const;
+    struct Key {  // pushes one JSON-pointer step for the life of the value
+        LoadCtx& c;
+        size_t len;
+        Key(LoadCtx& ctx, std::string_view k);
+        Key(LoadCtx& ctx, size_t index);
+        ~Key() { c.pointer.resize(len); }
+    };
+};
+
+struct RemapCtx {
+    std::unordered_map<const Object*, Object*> map;  // original -> copy
+    template <class T>
+    T* remap(T* p) const {
+        auto it = map.find(p);
+        return it == map.end() ? p : static_cast<T*>(it->second);
+    }
+};
+
+const char* jsonTypeName(const nlohmann::json& j);
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
+    static void load(const nlohmann::json& j, T& out, LoadCtx& c) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!j.is_boolean()) c.fail(std::string("expected true or false, got ") + jsonTypeName(j));
+            out = j.get<bool>();
+        } else if constexpr (std::is_integral_v<T>) {
+            if (j.is_number_integer()) { out = j.get<T>(); return; }
+            if (j.is_number_float()) {
+                double d = j.get<double>();
+                if (d == double(int64_t(d))) { out = T(d); return; }
+                c.fail("expected a whole number");
+            }
+            c.fail(std::string("expected a whole number, got ") + jsonTypeName(j));
+        } else {
+            if (!j.is_number()) c.fail(std::string("expected a number, got ") + jsonTypeName(j));
+            out = j.get<T>();
+        }
+    }
+    static void remap(T&, const RemapCtx&) {}
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static void load(const nlohmann::json& j, std::string& out, LoadCtx& c);
+    static void remap(std::string&, const RemapCtx&) {}
+};
+template <>
+struct FieldTraits<Vec2> {
+    static void load(const nlohmann::json& j, Vec2& out, LoadCtx& c);
+    static void remap(Vec2&, const RemapCtx&) {}
+};
+template <>
+struct FieldTraits<Vec3> {
+    static void load(const nlohmann::json& j, Vec3& out, LoadCtx& c);
+    static void remap(Vec3&, const RemapCtx&) {}
+};
+template <>
+struct FieldTraits<Color> {
+    static void load(const nlohmann::json& j, Color& out, LoadCtx& c);  // "#rrggbb[aa]" or [r,g,b,a]
+    static void remap(Color&, const RemapCtx&) {}
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static void load(const nlohmann::json& j, std::vector<T>& out, LoadCtx& c) {
+        if (!j.is_array()) c.fail(std::string("expected a list, got ") + jsonTypeName(j));
+        out.clear();
+        out.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            LoadCtx::Key k(c, i);
+            FieldTraits<T>::load(j[i], out[i], c);
+        }
+    }
+    static void remap(std::vector<T>& v, const RemapCtx& r) {
+        for (auto& x : v) FieldTraits<T>::remap(x, r);
+    }
+};
+
+// Enumerations: a class provides `sf::EnumNames<E>` with {name, value} pairs.
+template <class E>
+struct EnumNames;  // static const std::vector<std::pair<const char*, E>>& list();
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void load(const nlohmann::json& j, E& out, LoadCtx& c) {
+        const auto& names = EnumNames<E>::list();
+        if (j.is_string()) {
+            for (auto& [n, v] : names)
+                if (j.get<std::string>() == n) { out = v; return; }
+            std::string all;
+            for (auto& [n, v] : names) all += std::string(all.empty() ? "" : ", ") + n;
+            c.fail("unknown value \"" + j.get<std::string>() + "\" (expected one of " + all + ")");
+        }
+        if (j.is_number_integer()) {
+            for (auto& [n, v] : names)
+                if (int(v) == j.get<int>()) { out = v; return; }
+            c.fail("no such value: " + std::to_string(j.get<int>()));
+        }
+        c.fail(std::string("expected a name, got ") + jsonTypeName(j));
+    }
+    static void remap(E&, const RemapCtx&) {}
+};
+
+// A plain record with `static void describe(sf::FieldTable<S>&)`, read from a JSON object.
+void loadRecord(std::vector<FieldInfo>& fields, void* self, const nlohmann::json& j, LoadCtx& c,
+                const char* typeName);
+template <class S>
+const std::vector<FieldInfo>& recordFields() {
+    static std::vector<FieldInfo> f = [] {
+        FieldTable<S> t;
+        S::describe(t);
+        return std::move(t.fields());
+    }();
+    return f;
+}
+template <class S>
+struct FieldTraits<S, std::void_t<decltype(S::describe(std::declval<FieldTable<S>&>()))>> {
+    static void load(const nlohmann::json& j, S& out, LoadCtx& c) {
+        loadRecord(const_cast<std::vector<FieldInfo>&>(recordFields<S>()), &out, j, c, "record");
+    }
+    static void remap(S& s, const RemapCtx& r) {
+        // Copy each field onto itself through its remapper.
+        S copy = s;
+        for (auto& f : recordFields<S>()) f.copy(&s, &copy, r);
+    }
+};
+
+// Entity and component references: {"ref": "id"} or {"ref": "id/Child/Path"}, or null.
+Entity* loadEntityRef(const nlohmann::json& j, LoadCtx& c);
+Component* findComponentOf(Entity* e, const ClassInfo& cls);
+
+template <>
+struct FieldTraits<Ref<Entity>> {
+    static void load(const nlohmann::json& j, Ref<Entity>& out, LoadCtx& c) { out = loadEntityRef(j, c); }
+    static void remap(Ref<Entity>& r, const RemapCtx& m) { r = m.remap(r.get()); }
+};
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void load(const nlohmann::json& j, Ref<T>& out, LoadCtx& c) {
+        Entity* e = loadEntityRef(j, c);
+        out = nullptr;
+        if (!e) return;
+        Component* comp = findComponentOf(e, T::classInfo());
+        if (!comp) c.fail("the referenced entity has no " + T::classInfo().name);
+        out = static_cast<T*>(comp);
+    }
+    static void remap(Ref<T>& r, const RemapCtx& m) { r = m.remap(r.get()); }
+};
+
+// A named asset of one kind ("sprite", "sound", "template", ...), checked when content loads.
+struct AssetName {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    bool operator==(const AssetName&) const = default;
+};
+void loadAssetName(const char* kind, const nlohmann::json& j, std::string& out, LoadCtx& c);
+
+struct TemplateRef : AssetName {};
+struct SpriteRef : AssetName {};
+struct SoundRef : AssetName {};
+template <>
+struct FieldTraits<TemplateRef> {
+    static void load(const nlohmann::json& j, TemplateRef& o, LoadCtx& c) { loadAssetName("template", j, o.name, c); }
+    static void remap(TemplateRef&, const RemapCtx&) {}
+};
+template <>
+struct FieldTraits<SpriteRef> {
+    static void load(const nlohmann::json& j, SpriteRef& o, LoadCtx& c) { loadAssetName("sprite", j, o.name, c); }
+    static void remap(SpriteRef&, const RemapCtx&) {}
+};
+template <>
+struct FieldTraits<SoundRef> {
+    static void load(const nlohmann::json& j, SoundRef& o, LoadCtx& c) { loadAssetName("sound", j, o.name, c); }
+    static void remap(SoundRef&, const RemapCtx&) {}
+};
+
+// A text resource (e.g. a path document) by its path under content/resources, text loaded once.
+struct TextAsset {
+    std::string name;
+    std::shared_ptr<const std::string> text;
+    explicit operator bool() const { return text != nullptr; }
+};
+template <>
+struct FieldTraits<TextAsset> {
+    static void load(const nlohmann::json& j, TextAsset& o, LoadCtx& c);
+    static void remap(TextAsset&, const RemapCtx&) {}
+};
+
+// A shared asset record: one process-wide instance per name, alive for the whole run.
+void* sharedAssetSlot(std::type_index type, const std::string& name, void* (*make)(), void (*destroy)(void*));
+template <class T>
+T& sharedAsset(const std::string& name) {
+    return *static_cast<T*>(sharedAssetSlot(typeid(T), name, [] { return static_cast<void*>(new T()); },
+                                            [](void* p) { delete static_cast<T*>(p); }));
+}
+template <class T>
+struct Shared {
+    T* ptr = nullptr;
+    T* operator->() const { return ptr; }
+    T& operator*() const { return *ptr; }
+    explicit operator bool() const { return ptr != nullptr; }
+};
+template <class T>
+struct FieldTraits<Shared<T>> {
+    static void load(const nlohmann::json& j, Shared<T>& o, LoadCtx& c) {
+        if (j.is_null()) { o.ptr = nullptr; return; }
+        if (!j.is_string()) c.fail(std::string("expected the name of a shared record, got ") + jsonTypeName(j));
+        o.ptr = &sharedAsset<T>(j.get<std::string>());
+    }
+    static void remap(Shared<T>&, const RemapCtx&) {}
+};
+
+}  // namespace sf

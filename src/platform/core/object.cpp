@@ -1,0 +1,51 @@
+#include "platform/core/object.h"
+
+namespace sf {
+namespace {
+struct Slot {
+    Object* obj = nullptr;
+    uint32_t gen = 0;
+};
+struct Table {
+    std::vector<Slot> slots{Slot{}};  // slot 0 means "none"
+    std::vector<uint32_t> free;
+    size_t live = 0;
+};
+Table& table() {
+    static Table t;
+    return t;
+}
+}  // namespace
+
+Object::Object() {
+    Table& t = table();
+    if (!t.free.empty()) {
+        slot_ = t.free.back();
+        t.free.pop_back();
+    } else {
+        slot_ = uint32_t(t.slots.size());
+        t.slots.push_back({});
+    }
+    Slot& s = t.slots[slot_];
+    gen_ = ++s.gen;
+    s.obj = this;
+    ++t.live;
+}
+
+Object::~Object() {
+    Table& t = table();
+    t.slots[slot_].obj = nullptr;
+    t.free.push_back(slot_);
+    --t.live;
+}
+
+namespace detail {
+Object* lookupObject(uint32_t slot, uint32_t gen) {
+    Table& t = table();
+    if (slot >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[slot];
+    return s.gen == gen ? s.obj : nullptr;
+}
+size_t liveObjectCount() { return table().live; }
+}  // namespace detail
+}  // namespace sf

@@ -1,0 +1,412 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/content.h"
+#include "platform/core/fields.h"
+#include "platform/core/log.h"
+
+namespace sf {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : scheduler_(time_) {
+    previousCurrent_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    // Tear down without callbacks: the game is over, nothing may run any more.
+    for (Entity* e : entities_) delete e;
+    entities_.clear();
+    if (g_current == this) g_current = previousCurrent_;
+}
+
+World* World::current() { return g_current; }
+
+Entity* World::newDetachedEntity() { return new Entity(*this); }
+
+Entity* World::createEntity(std::string name, Entity* parent) {
+    Entity* e = newDetachedEntity();
+    e->name = std::move(name);
+    attachTree(e, parent);
+    return e;
+}
+
+static void collect(Entity* e, std::vector<Entity*>& out) {
+    out.push_back(e);
+    for (Entity* c : e->children()) collect(c, out);
+}
+
+void World::attachTree(Entity* root, Entity* parent) {
+    std::vector<Entity*> all;
+    collect(root, all);
+    for (Entity* e : all) {
+        e->attached_ = true;
+        e->index_ = entities_.size();
+        entities_.push_back(e);
+        for (auto& c : e->components_) components_.push_back(c.get());
+    }
+    root->parent_ = nullptr;
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(root);
+        root->touch();
+    } else {
+        roots_.push_back(root);
+    }
+    root->refreshActive(parent ? parent->activeInHierarchy_ : true);
+}
+
+void World::onComponentAdded(Component* c) {
+    components_.push_back(c);
+    Entity& e = c->entity();
+    if (e.activeInHierarchy_) {
+        c->created_ = true;
+        c->onCreate();
+        if (c->enabled_ && e.activeInHierarchy_ && !c->destroying_) c->onEnable();
+    }
+}
+
+Entity* World::instantiate(const std::string& templatePath, Entity* parent) {
+    if (!content_) throw ContentError(templatePath + ": no content folder is loaded");
+    Entity* e = content_->build(*this, templatePath);  // its placement is local to the parent
+    attachTree(e, parent);
+    return e;
+}
+
+Entity* World::instantiate(const std::string& templatePath, Vec3 pos, Quat rot, Entity* parent) {
+    if (!content_) throw ContentError(templatePath + ": no content folder is loaded");
+    Entity* e = content_->build(*this, templatePath);
+    // Place before attaching, so creation callbacks already see the final placement.
+    if (parent) {
+        parent->updateWorld();
+        e->localPos_ = safeLocal(parent, pos);
+        e->localRot_ = parent->rotation().inverse() * rot;
+    } else {
+        e->localPos_ = pos;
+        e->localRot_ = rot;
+    }
+    e->touch();
+    attachTree(e, parent);
+    return e;
+}
+
+Vec3 World::safeLocal(Entity* parent, Vec3 worldPos) {
+    Vec3 s = parent->lossyScale();
+    Vec3 d = parent->rotation().inverse().rotate(worldPos - parent->position());
+    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+static Entity* cloneTree(World& w, const Entity& src, RemapCtx& map, std::vector<std::pair<Component*, const Component*>>& pairs) {
+    Entity* e = w.newDetachedEntity();
+    e->name = src.name;
+    e->tag = src.tag;
+    e->setActive(src.activeSelf());
+    e->setLocalPosition(src.localPosition());
+    e->setLocalRotation(src.localRotation());
+    e->setLocalScale(src.localScale());
+    map.map[&src] = e;
+    for (auto& c : src.components()) {
+        if (c->isDestroying()) continue;
+        Component* copy = e->addComponent(c->cls());
+        copy->setEnabled(c->enabled());
+        map.map[c.get()] = copy;
+        pairs.push_back({copy, c.get()});
+    }
+    for (Entity* ch : src.children()) {
+        Entity* cc = cloneTree(w, *ch, map, pairs);
+        cc->setParent(e, false);
+    }
+    return e;
+}
+
+Entity* World::instantiate(const Entity& original, Vec3 pos, Quat rot, Entity* parent) {
+    RemapCtx map;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    Entity* e = cloneTree(*this, original, map, pairs);
+    // Fields are copied once every copy exists, so references inside the tree can be remapped.
+    for (auto& [dst, src] : pairs) {
+        const ClassInfo& cls = src->cls();
+        void* d = cls.self(dst);
+        const void* s = cls.self(const_cast<Component*>(src));
+        for (auto& f : cls.fields) f.copy(d, s, map);
+    }
+    if (parent) {
+        e->localPos_ = safeLocal(parent, pos);
+        e->localRot_ = parent->rotation().inverse() * rot;
+    } else {
+        e->localPos_ = pos;
+        e->localRot_ = rot;
+    }
+    e->touch();
+    attachTree(e, parent);
+    return e;
+}
+
+void World::destroy(Entity* e, double delay) {
+    if (!e || e->destroying_) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({e, time_.time + delay});
+        return;
+    }
+    // Updates stop at once; callbacks and removal wait for the end of the frame.
+    std::vector<Entity*> all;
+    collect(e, all);
+    for (Entity* x : all) {
+        x->destroying_ = true;
+        for (auto& c : x->components_) c->destroying_ = true;
+    }
+    destroyQueue_.push_back(e);
+}
+
+void World::destroy(Component* c) {
+    if (!c || c->destroying_) return;
+    c->destroying_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void World::removeFromRoots(Entity* e) {
+    auto it = std::find(roots_.begin(), roots_.end(), e);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::removeSystem(System* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
+
+// --- searches ----------------------------------------------------------------------------
+
+Entity* World::findWithTag(std::string_view tag) const {
+    for (Entity* e : entities_)
+        if (e->activeInHierarchy_ && e->tag == tag) return e;
+    return nullptr;
+}
+
+void World::findAllWithTag(std::string_view tag, std::vector<Entity*>& out) const {
+    for (Entity* e : entities_)
+        if (e->activeInHierarchy_ && e->tag == tag) out.push_back(e);
+}
+
+Entity* World::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (Entity* e : entities_) {
+        if (!e->activeInHierarchy_ || e->name != head) continue;
+        if (slash == std::string_view::npos) return e;
+        Entity* c = e->findChild(path.substr(slash + 1));
+        if (c && c->activeInHierarchy_) return c;
+    }
+    return nullptr;
+}
+
+// --- frame loop --------------------------------------------------------------------------
+
+void World::runStarts() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->created_ || c->destroying_ || !c->enabled_) continue;
+        if (!c->entity_->activeInHierarchy_) continue;
+        c->started_ = true;
+        c->onStart();
+    }
+}
+
+void World::runUpdates(int which) {
+    size_t n = components_.size();  // components added during the pass wait for the next one
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || c->destroying_ || !c->enabled_ || !c->entity_->activeInHierarchy_) continue;
+        if (which == 0) c->fixedUpdate();
+        else if (which == 1) c->update();
+        else c->lateUpdate();
+    }
+}
+
+void World::frame(double realDt) {
+    if (realDt < 0) realDt = 0;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = realDt;
+    time_.realtime += realDt;
+    time_.deltaTime = std::min(realDt, 0.25) * time_.timeScale;  // a long stall is not a jump
+    time_.time += time_.deltaTime;
+    trace::setClock(time_.time, time_.frameCount);
+
+    for (System* s : systems_) s->run(Stage::Input, realDt);
+
+    fixedAccum_ += time_.deltaTime;
+    double frameDt = time_.deltaTime;
+    int steps = 0;
+    while (fixedAccum_ >= Time::kFixedStep - 1e-9 && steps < 10) {
+        fixedAccum_ -= Time::kFixedStep;
+        ++steps;
+        time_.fixedTime += Time::kFixedStep;
+        time_.inFixedStep = true;
+        time_.deltaTime = Time::kFixedStep;
+        runUpdates(0);
+        for (System* s : systems_) s->run(Stage::FixedStep, Time::kFixedStep);
+        time_.inFixedStep = false;
+    }
+    if (steps == 10) fixedAccum_ = 0;
+    time_.deltaTime = frameDt;
+
+    runStarts();
+    runUpdates(1);
+    scheduler_.resumeFrameWaits();
+    scheduler_.runDelayedCalls();
+    for (System* s : systems_) s->run(Stage::Tweens, time_.deltaTime);
+    runUpdates(2);
+    for (System* s : systems_) s->run(Stage::Visibility, time_.deltaTime);
+    for (System* s : systems_) s->run(Stage::Render, time_.deltaTime);
+    scheduler_.resumeEndOfFrame();
+    for (System* s : systems_) s->run(Stage::EndOfFrame, time_.deltaTime);
+
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (time_.time >= delayedDestroys_[i].due) {
+            Entity* e = delayedDestroys_[i].e.get();
+            delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
+            destroy(e);
+        } else {
+            ++i;
+        }
+    }
+    processDestroys();
+    advanceAsyncLoad();
+    if (!pendingScene_.empty()) switchScene();
+}
+
+void World::processDestroys() {
+    // Destroy callbacks may destroy more; keep going until nothing is queued.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Component* c : comps) destroyComponentNow(c);
+        std::vector<Entity*> ents;
+        ents.swap(destroyQueue_);
+        for (Entity* e : ents) destroyNow(e);
+    }
+    if (componentsHaveHoles_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        componentsHaveHoles_ = false;
+    }
+}
+
+void World::destroyComponentNow(Component* c) {
+    Entity* e = c->entity_;
+    if (c->created_) {
+        if (c->enabled_ && e->activeInHierarchy_) c->onDisable();
+        c->onDestroy();
+    }
+    scheduler_.stopAll(*c);
+    scheduler_.cancelInvokes(*c);
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) { *it = nullptr; componentsHaveHoles_ = true; }
+    auto& list = e->components_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == c) { list.erase(list.begin() + long(i)); break; }
+}
+
+void World::destroyNow(Entity* root) {
+    std::vector<Entity*> all;
+    collect(root, all);
+    for (Entity* e : all) {
+        for (auto& c : e->components_) {
+            if (c->created_ && c->enabled_ && e->activeInHierarchy_) c->onDisable();
+        }
+    }
+    for (Entity* e : all)
+        for (auto& c : e->components_)
+            if (c->created_) c->onDestroy();
+    if (root->parent_) {
+        auto& sib = root->parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), root));
+    } else {
+        removeFromRoots(root);
+    }
+    for (Entity* e : all) {
+        for (auto& c : e->components_) {
+            scheduler_.stopAll(*c);
+            scheduler_.cancelInvokes(*c);
+            auto it = std::find(components_.begin(), components_.end(), c.get());
+            if (it != components_.end()) { *it = nullptr; componentsHaveHoles_ = true; }
+        }
+        // Swap-remove from the entity list, keeping indices right.
+        size_t i = e->index_;
+        entities_[i] = entities_.back();
+        entities_[i]->index_ = i;
+        entities_.pop_back();
+    }
+    // Deepest first: an entity is deleted after everything below it.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+}
+
+// --- scenes ------------------------------------------------------------------------------
+
+void World::loadScene(const std::string& name) { pendingScene_ = name; }
+
+SceneLoad* World::loadSceneAsync(const std::string& name) {
+    asyncLoad_ = std::make_unique<SceneLoad>();
+    asyncLoad_->name_ = name;
+    return asyncLoad_.get();
+}
+
+void World::advanceAsyncLoad() {
+    if (!asyncLoad_ || asyncLoad_->done_) return;
+    SceneLoad& l = *asyncLoad_;
+    // Stage by stage over several frames: read and check the scene, then switch.
+    switch (l.stage_++) {
+        case 0: l.progress_ = 0.1f; break;
+        case 1:
+            if (!content_) throw ContentError(l.name_ + ": no content folder is loaded");
+            content_->checkScene(l.name_);
+            l.progress_ = 0.6f;
+            break;
+        case 2: l.progress_ = 0.9f; break;
+        default:
+            l.progress_ = 1.0f;
+            l.done_ = true;
+            pendingScene_ = l.name_;
+            break;
+    }
+}
+
+void World::switchScene() {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    std::vector<Entity*> doomed;
+    for (Entity* e : roots_)
+        if (!e->keep_) doomed.push_back(e);
+    for (Entity* e : doomed) destroy(e);
+    processDestroys();
+    openScene(name);
+    if (asyncLoad_ && asyncLoad_->done_) asyncLoad_.reset();
+}
+
+void World::openScene(const std::string& name) {
+    if (!content_) throw ContentError("scenes/" + name + ".json: no content folder is loaded");
+    sceneName_ = name;
+    trace::emit({{"ev", "scene"}, {"name", name}});
+    log::info("scene: " + name);
+    content_->loadScene(*this, name);
+}
+
+// --- application events ------------------------------------------------------------------
+
+void World::eachActive(const std::function<void(Component*)>& f) {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->created_ && !c->destroying_ && c->entity_->activeInHierarchy_) f(c);
+    }
+}
+
+void World::broadcastPause(bool p) { eachActive([&](Component* c) { c->onApplicationPause(p); }); }
+void World::broadcastFocus(bool f) { eachActive([&](Component* c) { c->onApplicationFocus(f); }); }
+void World::broadcastQuit() { eachActive([&](Component* c) { c->onApplicationQuit(); }); }
+
+}  // namespace sf

@@ -1,0 +1,164 @@
+#pragma once
+// The World holds the live entities of the running scene (and those kept across scenes), runs
+// the frame loop in its fixed order, and owns deferred destruction and scene switches.
+//
+// Frame order: input -> fixed steps (fixed update, then systems: fixed tweens, physics, trigger
+// callbacks) -> first-frame callbacks due -> update -> routines and delayed calls -> tweens ->
+// late update -> visibility -> render -> end-of-frame waits -> deferred destroys, scene switch.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/entity.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/time.h"
+
+namespace sf {
+
+class Content;
+
+enum class Stage { Input, FixedStep, Tweens, Visibility, Render, EndOfFrame };
+
+// An engine service driven by the frame loop (tweens, physics, rendering, audio, input).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void run(Stage stage, double dt) = 0;
+};
+
+// A scene being loaded in the background; progress runs from 0 to 1 over several frames.
+class SceneLoad {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    const std::string& scene() const { return name_; }
+
+private:
+    friend class World;
+    std::string name_;
+    float progress_ = 0;
+    int stage_ = 0;
+    bool done_ = false;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the running game uses (the latest constructed, until it dies).
+    static World* current();
+
+    // --- entities --------------------------------------------------------------------------
+    // A new active, empty entity (top-level when parent is null).
+    Entity* createEntity(std::string name, Entity* parent = nullptr);
+    // From a template under content/templates (path without ".json"); keeps the template's own
+    // placement, or takes the given world position and rotation.
+    Entity* instantiate(const std::string& templatePath, Entity* parent = nullptr);
+    Entity* instantiate(const std::string& templatePath, Vec3 pos, Quat rot, Entity* parent = nullptr);
+    // A copy of a live entity tree; references inside the tree point at the copies.
+    Entity* instantiate(const Entity& original, Vec3 pos, Quat rot, Entity* parent = nullptr);
+    // Deferred to the end of the frame (or `delay` game seconds later).
+    void destroy(Entity* e, double delay = 0);
+    void destroy(Component* c);
+
+    const std::vector<Entity*>& topLevel() const { return roots_; }
+    size_t entityCount() const { return entities_.size(); }
+
+    // Searches see active entities only.
+    Entity* findWithTag(std::string_view tag) const;
+    void findAllWithTag(std::string_view tag, std::vector<Entity*>& out) const;
+    bool anyWithTag(std::string_view tag) const { return findWithTag(tag) != nullptr; }
+    Entity* find(std::string_view nameOrPath) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (Entity* e : entities_)
+            if (e->activeInHierarchy_ && !e->destroying_)
+                if (T* t = e->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out) const {
+        for (Entity* e : entities_)
+            if (e->activeInHierarchy_ && !e->destroying_) e->getComponents(out);
+    }
+
+    // --- time and frames -------------------------------------------------------------------
+    const Time& time() const { return time_; }
+    void setTimeScale(double s) { time_.timeScale = s < 0 ? 0 : s; }
+    void frame(double realDt);
+    Scheduler& scheduler() { return scheduler_; }
+
+    void addSystem(System* s) { systems_.push_back(s); }
+    void removeSystem(System* s);
+
+    // Engine services by type (renderer, audio, prefs, input...), not owned.
+    template <class T>
+    void setService(T* s) { services_[typeid(T)] = s; }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- content and scenes ----------------------------------------------------------------
+    void setContent(Content* c) { content_ = c; }
+    Content* content() const { return content_; }
+    // Switch at the end of this frame.
+    void loadScene(const std::string& name);
+    // Load in the background; switches once progress reaches 1.
+    SceneLoad* loadSceneAsync(const std::string& name);
+    const std::string& activeScene() const { return sceneName_; }
+    // Load a scene right now, from outside the frame loop (start-up, tests).
+    void openScene(const std::string& name);
+
+    // Application events, to every active component.
+    void broadcastPause(bool paused);
+    void broadcastFocus(bool focused);
+    void broadcastQuit();
+
+    // Used by Entity/Component/Content.
+    void attachTree(Entity* root, Entity* parent);  // runs creation/enable callbacks
+    Entity* newDetachedEntity();
+    void onComponentAdded(Component* c);
+
+private:
+    friend class Entity;
+    void runUpdates(int which);
+    void runStarts();
+    void processDestroys();
+    void destroyNow(Entity* e);
+    void destroyComponentNow(Component* c);
+    void switchScene();
+    void advanceAsyncLoad();
+    void removeFromRoots(Entity* e);
+    void eachActive(const std::function<void(Component*)>& f);
+    static Vec3 safeLocal(Entity* parent, Vec3 worldPos);
+
+    Time time_;
+    double fixedAccum_ = 0;
+    Scheduler scheduler_;
+    std::vector<Entity*> entities_;
+    std::vector<Entity*> roots_;
+    std::vector<Component*> components_;  // creation order; null while awaiting compaction
+    bool componentsHaveHoles_ = false;
+    std::vector<Entity*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    struct Delayed { Ref<Entity> e; double due; };
+    std::vector<Delayed> delayedDestroys_;
+    std::vector<System*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
+    Content* content_ = nullptr;
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::unique_ptr<SceneLoad> asyncLoad_;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace sf

@@ -1,0 +1,130 @@
+// Scenes and templates from content: building, references, overrides, copies and errors.
+#include <gtest/gtest.h>
+
+#include "platform/core/content.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "recorder.h"
+
+using namespace sf;
+using namespace sf::test;
+
+namespace {
+
+struct ContentFixture : ::testing::Test {
+    Content content{std::string(SF_SOURCE_DIR) + "/tests/platform/core/fixtures/content"};
+    World w;
+    void SetUp() override {
+        log::setQuiet(true);
+        w.setContent(&content);
+        journal().clear();
+    }
+};
+
+TEST_F(ContentFixture, TemplateBuildsTreeWithResolvedReferences) {
+    Entity* e = w.instantiate("pair", {5, 0, 0}, {});
+    ASSERT_EQ(e->childCount(), 2u);
+    Entity* left = e->findChild("Left");
+    Entity* right = e->findChild("Right");
+    EXPECT_EQ(e->getComponent<Recorder>()->other.get(), right);
+    EXPECT_EQ(left->getComponent<Recorder>()->other.get(), right);
+    EXPECT_EQ(right->getComponent<Recorder>()->other.get(), e);
+    EXPECT_EQ(e->getComponent<Recorder>()->counter, 3);
+    EXPECT_EQ(left->position(), Vec3(4, 0, 0));
+    EXPECT_FALSE(right->activeInHierarchy());
+    // The inactive child is not created until it is activated.
+    EXPECT_EQ(joined(), "Pair:create Pair:enable Left:create Left:enable");
+}
+
+TEST_F(ContentFixture, NestedTemplateOverridesAndPathReferences) {
+    Entity* h = w.instantiate("holder");
+    Entity* inner = h->findChild("Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getComponent<Recorder>()->counter, 9);
+    EXPECT_EQ(inner->localPosition(), Vec3(0, 2, 0));
+    EXPECT_TRUE(inner->findChild("Right")->activeInHierarchy());
+    EXPECT_EQ(h->findChild("Watcher")->getComponent<Recorder>()->other.get(), inner->findChild("Left"));
+}
+
+TEST_F(ContentFixture, CopyOfLiveEntityPointsInsideAtCopies) {
+    Entity* e = w.instantiate("pair", {0, 0, 0}, {});
+    e->getComponent<Recorder>()->counter = 42;
+    Entity* copy = w.instantiate(*e, {0, 3, 0}, {});
+    EXPECT_EQ(copy->getComponent<Recorder>()->counter, 42);
+    EXPECT_EQ(copy->getComponent<Recorder>()->other.get(), copy->findChild("Right"));
+    EXPECT_EQ(copy->findChild("Right")->getComponent<Recorder>()->other.get(), copy);
+    EXPECT_EQ(copy->findChild("Left")->position(), Vec3(-1, 3, 0));
+}
+
+TEST_F(ContentFixture, SceneLoadSwitchesAtEndOfFrameAndKeepsSurvivors) {
+    Entity* keeper = w.createEntity("Keeper");
+    keeper->keepAcrossScenes();
+    Entity* doomed = w.createEntity("Doomed");
+    Ref<Entity> keepRef = keeper, doomRef = doomed;
+    w.loadScene("Mini");
+    EXPECT_TRUE(doomRef);  // still here until the frame ends
+    w.frame(1.0 / 60);
+    EXPECT_TRUE(keepRef);
+    EXPECT_FALSE(doomRef);
+    EXPECT_EQ(w.activeScene(), "Mini");
+    Entity* a = w.findWithTag("Player");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getComponent<Recorder>()->other->name, "Pair");
+}
+
+TEST_F(ContentFixture, BackgroundLoadReportsProgressOverSeveralFrames) {
+    SceneLoad* load = w.loadSceneAsync("Mini");
+    std::vector<float> seen;
+    for (int i = 0; i < 10 && w.activeScene() != "Mini"; ++i) {
+        seen.push_back(load->progress());
+        w.frame(1.0 / 60);
+    }
+    EXPECT_EQ(w.activeScene(), "Mini");
+    EXPECT_GE(seen.size(), 3u);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
+}
+
+TEST_F(ContentFixture, TextResources) {
+    auto t = content.text("hello");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(*t, "hello\n");
+    EXPECT_FALSE(content.text("../scenes/Mini.json"));
+    EXPECT_FALSE(content.text("/etc/passwd"));
+}
+
+struct BrokenCase {
+    const char* file;
+    const char* message;
+};
+class BrokenContent : public ContentFixture, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenContent, OneClearMessage) {
+    try {
+        content.templateDesc(std::string("broken/") + GetParam().file);
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BrokenContent,
+    ::testing::Values(
+        BrokenCase{"number", "content/templates/broken/number.json: /components/1/counter: expected a whole number, got text"},
+        BrokenCase{"unknown_component", "content/templates/broken/unknown_component.json: /components/0/type: unknown component \"Nonesuch\""},
+        BrokenCase{"unknown_field", "content/templates/broken/unknown_field.json: /components/0/speed: unknown field \"speed\" of Recorder"},
+        BrokenCase{"dangling", "content/templates/broken/dangling.json: /children/0/components/0/other: dangling reference \"ghost\": no entity with that id in this file"},
+        BrokenCase{"override_path", "content/templates/broken/override_path.json: /children/0/overrides/Middle: the template \"pair\" has no child \"Middle\""},
+        BrokenCase{"missing_template", "content/templates/broken/missing_template.json: /children/0/template: no template named \"nowhere\""}),
+    [](const auto& info) { return std::string(info.param.file); });
+
+TEST_F(ContentFixture, SyntaxErrorNamesTheFile) {
+    try {
+        content.templateDesc("broken/syntax");
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("content/templates/broken/syntax.json: parse error", 0), 0u) << e.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The order of lifecycle callbacks, as a table of scenarios.
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "recorder.h"
+
+using namespace sf;
+using namespace sf::test;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+Entity* make(World& w, const char* name, Entity* parent = nullptr, bool active = true) {
+    Entity* e = w.newDetachedEntity();
+    e->name = name;
+    e->setActive(active);
+    e->addComponent<Recorder>();
+    w.attachTree(e, parent);
+    return e;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(World&)> act;
+    const char* expected;
+};
+
+class Lifecycle : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Lifecycle, CallbackOrder) {
+    log::setQuiet(true);
+    World w;
+    journal().clear();
+    GetParam().act(w);
+    EXPECT_EQ(joined(), GetParam().expected);
+}
+
+const Case kCases[] = {
+    {"InstantiateRunsCreateEnableBeforeReturning",
+     [](World& w) {
+         Entity* a = w.newDetachedEntity();
+         a->name = "A";
+         a->addComponent<Recorder>();
+         Entity* b = w.newDetachedEntity();
+         b->name = "B";
+         b->addComponent<Recorder>();
+         b->setParent(a, false);
+         w.attachTree(a, nullptr);
+         journal().push_back("returned");
+     },
+     "A:create A:enable B:create B:enable returned"},
+    {"FirstFrameThenUpdateThenLate",
+     [](World& w) {
+         make(w, "A");
+         journal().clear();
+         w.frame(kFrame);
+     },
+     "A:start A:update A:late"},
+    {"InactiveEntityIsCreatedWhenFirstActivated",
+     [](World& w) {
+         Entity* a = make(w, "A", nullptr, false);
+         w.frame(kFrame);
+         journal().push_back("|");
+         a->setActive(true);
+     },
+     "| A:create A:enable"},
+    {"DeactivateDisablesAndHidesChildren",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         make(w, "B", a);
+         journal().clear();
+         a->setActive(false);
+         w.frame(kFrame);
+         journal().push_back(w.find("B") ? "found" : "hidden");
+     },
+     "A:disable B:disable hidden"},
+    {"DisableComponentStopsUpdatesOnly",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         w.frame(kFrame);
+         journal().clear();
+         a->getComponent<Recorder>()->setEnabled(false);
+         w.frame(kFrame);
+         a->getComponent<Recorder>()->setEnabled(true);
+     },
+     "A:disable A:enable"},
+    {"DestroyIsDeferredToEndOfFrame",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         make(w, "B", a);
+         w.frame(kFrame);
+         journal().clear();
+         Ref<Entity> ref = a;
+         w.destroy(a);
+         journal().push_back(ref ? "alive" : "gone");
+         w.frame(kFrame);
+         journal().push_back(ref ? "alive" : "gone");
+     },
+     "alive A:disable B:disable A:destroy B:destroy gone"},
+    {"EntityCreatedDuringUpdateWaitsForNextFrame",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         w.frame(kFrame);
+         a->getComponent<Recorder>()->onUpdate = [&w](Recorder& r) {
+             make(w, "N");
+             r.onUpdate = nullptr;
+         };
+         journal().clear();
+         w.frame(kFrame);
+         journal().push_back("|");
+         w.frame(kFrame);
+     },
+     "A:update N:create N:enable A:late | N:start A:update N:update A:late N:late"},
+    {"DestroyedDuringUpdateStopsAtOnce",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         Entity* b = make(w, "B");
+         w.frame(kFrame);
+         a->getComponent<Recorder>()->onUpdate = [&w, b](Recorder&) { w.destroy(b); };
+         journal().clear();
+         w.frame(kFrame);
+     },
+     "A:update A:late B:disable B:destroy"},
+    {"ReparentDuringIterationKeepsEveryoneOnce",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         Entity* b = make(w, "B");
+         w.frame(kFrame);
+         a->getComponent<Recorder>()->onUpdate = [b, a](Recorder& r) {
+             b->setParent(a);
+             r.onUpdate = nullptr;
+         };
+         journal().clear();
+         w.frame(kFrame);
+     },
+     "A:update B:update A:late B:late"},
+    {"AddComponentAtRunTime",
+     [](World& w) {
+         Entity* a = w.createEntity("A");
+         a->addComponent<Recorder>();
+         journal().push_back("|");
+         w.frame(kFrame);
+     },
+     "A:create A:enable | A:start A:update A:late"},
+    {"RemoveComponentAtRunTime",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         w.frame(kFrame);
+         journal().clear();
+         Recorder* r = a->getComponent<Recorder>();
+         w.destroy(r);
+         journal().push_back(a->getComponent<Recorder>() ? "still" : "hidden");
+         w.frame(kFrame);
+         journal().push_back(a->components().empty() ? "removed" : "kept");
+     },
+     "hidden A:disable A:destroy removed"},
+    {"FixedStepsFollowGameTime",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         a->getComponent<Recorder>()->logFixed = true;
+         w.frame(kFrame);  // 1/60 s: not yet a whole fixed step
+         journal().clear();
+         w.frame(0.045);   // 1/60 + 0.045 s of game time hold three 0.02 s steps
+     },
+     "A:fixed A:fixed A:fixed A:update A:late"},
+    {"InactiveParentActivationReachesChild",
+     [](World& w) {
+         Entity* a = make(w, "A", nullptr, false);
+         make(w, "B", a);
+         a->setActive(true);
+     },
+     "A:create A:enable B:create B:enable"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Order, Lifecycle, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

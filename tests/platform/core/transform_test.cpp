@@ -1,0 +1,112 @@
+// Transforms and the hierarchy: world/local placement, re-parenting, sibling order, handles.
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "recorder.h"
+
+using namespace sf;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(Transform, ChildFollowsParentPositionRotationAndScale) {
+    World w;
+    Entity* p = w.createEntity("P");
+    Entity* c = w.createEntity("C", p);
+    c->setLocalPosition({1, 0, 0});
+    p->setPosition({10, 0, 0});
+    p->setLocalEulerAngles({0, 0, 90});
+    p->setLocalScale({2, 2, 2});
+    expectNear(c->position(), {10, 2, 0});
+    EXPECT_NEAR(c->eulerAngles().z, 90, 1e-3);
+    c->setPosition({10, 0, 0});
+    expectNear(c->localPosition(), {0, 0, 0});
+    expectNear(p->inverseTransformPoint(p->transformPoint({0.5f, 0.25f, 0})), {0.5f, 0.25f, 0});
+}
+
+TEST(Transform, ReparentKeepingOrNotKeepingWorldPlacement) {
+    World w;
+    Entity* a = w.createEntity("A");
+    a->setPosition({5, 5, 0});
+    Entity* c = w.createEntity("C");
+    c->setPosition({1, 1, 0});
+    c->setParent(a, true);
+    expectNear(c->position(), {1, 1, 0});
+    expectNear(c->localPosition(), {-4, -4, 0});
+    c->setParent(nullptr, false);
+    expectNear(c->position(), {-4, -4, 0});
+}
+
+TEST(Transform, SiblingOrderAmongChildrenAndTopLevel) {
+    World w;
+    Entity* p = w.createEntity("P");
+    Entity* a = w.createEntity("A", p);
+    Entity* b = w.createEntity("B", p);
+    Entity* c = w.createEntity("C", p);
+    c->setSiblingIndex(0);
+    EXPECT_EQ(p->child(0), c);
+    EXPECT_EQ(p->child(1), a);
+    EXPECT_EQ(b->siblingIndex(), 2);
+    a->setAsLastSibling();
+    EXPECT_EQ(p->child(2), a);
+    Entity* q = w.createEntity("Q");
+    EXPECT_EQ(q->siblingIndex(), 1);
+    q->setAsFirstSibling();
+    EXPECT_EQ(w.topLevel().front(), q);
+}
+
+TEST(Transform, ReparentUnderInactiveParentDeactivates) {
+    World w;
+    Entity* off = w.createEntity("Off");
+    off->setActive(false);
+    Entity* c = w.createEntity("C");
+    c->addComponent<test::Recorder>();
+    test::journal().clear();
+    c->setParent(off);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_EQ(test::joined(), "C:disable");
+    EXPECT_EQ(w.find("C"), nullptr);
+    EXPECT_EQ(w.find("Off"), nullptr);
+}
+
+TEST(Handles, TestFalseOnlyAfterDeferredDestroy) {
+    World w;
+    Entity* e = w.createEntity("E");
+    auto* r = e->addComponent<test::Recorder>();
+    Ref<Entity> er = e;
+    Ref<test::Recorder> rr = r;
+    w.destroy(e);
+    EXPECT_TRUE(er);
+    EXPECT_TRUE(rr);
+    w.frame(1.0 / 60);
+    EXPECT_FALSE(er);
+    EXPECT_FALSE(rr);
+    // A new object in the same slot does not revive the old handle.
+    Entity* n = w.createEntity("N");
+    (void)n;
+    EXPECT_FALSE(er);
+    EXPECT_TRUE(Ref<Entity>().isNone());
+}
+
+TEST(Search, ByTagNameAndTypeSeeActiveOnly) {
+    World w;
+    Entity* a = w.createEntity("A");
+    a->tag = "invaders";
+    a->addComponent<test::Recorder>();
+    Entity* b = w.createEntity("B", a);
+    b->tag = "invaders";
+    std::vector<Entity*> found;
+    w.findAllWithTag("invaders", found);
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_EQ(w.find("A/B"), b);
+    a->setActive(false);
+    EXPECT_EQ(w.findWithTag("invaders"), nullptr);
+    EXPECT_EQ(w.findObjectOfType<test::Recorder>(), nullptr);
+}
+
+}  // namespace
