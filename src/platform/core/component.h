@@ -6,7 +6,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
-#include "platform/core/routine.h"
+#include "platform/routines/routine.h"
 
 namespace sf {
 

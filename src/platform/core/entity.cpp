@@ -160,10 +160,9 @@ void Entity::refreshActive(bool parentActive) {
             if (activeInHierarchy_ != now) return;  // a callback flipped us again; it has handled the rest
         }
     }
-    // Copy: callbacks may re-parent children.
-    std::vector<Entity*> kids = children_;
-    for (Entity* c : kids)
-        if (c->parent_ == this) c->refreshActive(activeInHierarchy_);
+    // By index, without a copy (pool spawns must not allocate): a callback that re-parents a
+    // child shifts the list, and the re-parented child was refreshed by setParent itself.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
 }
 
 Component* Entity::addComponent(const ClassInfo& cls) {

@@ -15,7 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/object.h"
-#include "platform/core/routine.h"
+#include "platform/routines/routine.h"
 
 namespace sf {
 

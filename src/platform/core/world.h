@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/core/entity.h"
-#include "platform/core/scheduler.h"
+#include "platform/routines/scheduler.h"
 #include "platform/core/time.h"
 
 namespace sf {

@@ -1,4 +1,4 @@
-#include "platform/core/scheduler.h"
+#include "platform/routines/scheduler.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "platform/core/routine.h"
+#include "platform/routines/routine.h"
 #include "platform/core/time.h"
 
 namespace sf {

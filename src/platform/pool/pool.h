@@ -1,0 +1,57 @@
+#pragma once
+// The object pool: shots, effects and pick-ups are spawned from pre-created instances of a
+// template and returned instead of destroyed. An instance is made inactive, so its creation
+// callbacks run at its first spawn; its first-frame callback runs once in its life and its
+// enable callback on every spawn.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
+#include "platform/math/math.h"
+
+namespace sf {
+
+class Entity;
+class World;
+class ObjectPool;
+
+// On the root of every pooled instance: where it goes back to.
+class PooledObject : public Component {
+    SF_COMPONENT(PooledObject)
+public:
+    static void describe(ClassBuilder<PooledObject>& c) { c.method("returnToPool", &PooledObject::returnToPool); }
+    void returnToPool();
+    const std::string& templatePath() const { return path_; }
+
+private:
+    friend class ObjectPool;
+    ObjectPool* pool_ = nullptr;
+    std::string path_;
+    bool inPool_ = true;
+};
+
+class ObjectPool {
+public:
+    explicit ObjectPool(World& w) : world_(w) {}
+    ~ObjectPool();
+
+    void preCreate(const std::string& templatePath, int count);
+    // Reuses an inactive instance, or makes one.
+    Entity* spawn(const std::string& templatePath, Vec3 pos, Quat rot = {}, Entity* parent = nullptr);
+    // Deactivates the instance and detaches it from any parent; ignores entities of no pool.
+    void despawn(Entity* e);
+    static bool isPooled(const Entity* e);
+    // "Removing" an entity: back to its pool when it came from one, else destroyed.
+    static void remove(Entity* e);
+
+    size_t freeCount(const std::string& templatePath) const;
+
+private:
+    Entity* make(const std::string& templatePath);
+    World& world_;
+    std::map<std::string, std::vector<Ref<Entity>>, std::less<>> free_;
+};
+
+}  // namespace sf
