@@ -1,0 +1,23 @@
+#pragma once
+// The command line of swarmfront.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sf {
+
+struct Options {
+    bool headless = false;
+    std::string scene;                  // empty: the start-up scene
+    double seconds = -1;                // < 0: until the game quits (window) / 60 s (headless)
+    std::optional<uint64_t> seed;
+    std::string prefs, trace, content, out, input, audioOut;
+    double screenshotEvery = 0;
+    bool autopilot = false, fullscreen = false;
+};
+
+// Fills `opts` from argv. Returns -1 to go on, or the exit code for --help, --version and bad
+// usage (2, message already printed).
+int parseOptions(int argc, char** argv, Options& opts);
+
+}  // namespace sf

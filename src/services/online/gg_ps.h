@@ -1,0 +1,19 @@
+#pragma once
+// The start-up scene's hand-over: after a fixed delay the main menu loads.
+#include "platform/core/component.h"
+
+namespace sf {
+
+class ggPS : public Component {
+    SF_COMPONENT(ggPS)
+public:
+    float delay = 4.0f;
+    static void describe(ClassBuilder<ggPS>& c) {
+        c.field("delay", &ggPS::delay);
+        c.method("startGame", &ggPS::startGame);
+    }
+    void onStart() override;
+    void startGame();
+};
+
+}  // namespace sf

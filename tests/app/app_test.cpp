@@ -1,0 +1,98 @@
+// The swarmfront executable from outside: exit codes, messages and deterministic traces.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;  // stdout and stderr together
+};
+
+Result runGame(const std::string& args) {
+    std::string cmd = std::string(SF_SWARMFRONT) + " " + args + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct AppTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("sf-app-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string prefs() const { return "--prefs " + (dir / "prefs.json").string(); }
+};
+
+TEST_F(AppTest, SameSeedSameTrace) {
+    std::string common = "--headless --seconds 5 --seed 7 " + prefs();
+    Result a = runGame(common + " --trace " + (dir / "a.jsonl").string());
+    fs::remove(dir / "prefs.json");
+    Result b = runGame(common + " --trace " + (dir / "b.jsonl").string());
+    ASSERT_EQ(a.code, 0) << a.out;
+    ASSERT_EQ(b.code, 0) << b.out;
+    std::string ta = slurp(dir / "a.jsonl"), tb = slurp(dir / "b.jsonl");
+    EXPECT_FALSE(ta.empty());
+    EXPECT_EQ(ta, tb);
+    EXPECT_NE(ta.find("\"ev\":\"scene\""), std::string::npos);
+    EXPECT_NE(ta.find("\"ev\":\"log\""), std::string::npos);
+    EXPECT_NE(ta.find("\"ev\":\"state\""), std::string::npos);
+}
+
+TEST_F(AppTest, ContentErrorExitsThreeNamingFileAndPath) {
+    Result r = runGame("--headless --seconds 1 " + prefs() + " --content " + std::string(SF_SOURCE_DIR) +
+                       "/tests/app/fixtures/broken");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.out.find("content/scenes/Start.json: /entities/0/components/0/delay: expected a number"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(AppTest, UnknownSceneIsAContentError) {
+    Result r = runGame("--headless --seconds 1 --scene Nowhere " + prefs());
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.out.find("content/scenes/Nowhere.json: no such scene"), std::string::npos) << r.out;
+}
+
+TEST_F(AppTest, BadUsageExitsTwo) {
+    EXPECT_EQ(runGame("--no-such-flag").code, 2);
+    EXPECT_EQ(runGame("--seconds minus").code, 2);
+    Result v = runGame("--version");
+    EXPECT_EQ(v.code, 0);
+    EXPECT_NE(v.out.find("swarmfront"), std::string::npos);
+    EXPECT_EQ(runGame("--help").code, 0);
+}
+
+TEST_F(AppTest, UnreadablePrefsAreSetAsideAndTheGameStarts) {
+    { std::ofstream(dir / "prefs.json") << "{not json"; }
+    Result r = runGame("--headless --seconds 1 " + prefs());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.bad"));
+}
+
+}  // namespace
