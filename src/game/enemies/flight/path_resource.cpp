@@ -1,0 +1,177 @@
+#include "game/enemies/flight/path_resource.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <pugixml.hpp>
+#include <string>
+
+#include "platform/content/content_log.h"
+
+namespace sf {
+
+namespace {
+
+// Every node kind is kept, so that the root really is the second top-level node and every child
+// of it really is read as a point, whatever stands there.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration |
+                                 pugi::parse_comments | pugi::parse_doctype | pugi::parse_pi;
+
+// Visits the descendants of `node` in document order without recursion: documents are outside
+// input, and their nesting must not decide the depth of our stack.
+template <class Fn>
+void forEachDescendant(pugi::xml_node node, Fn&& fn) {
+    pugi::xml_node cur = node.first_child();
+    while (cur) {
+        fn(cur);
+        if (cur.first_child()) {
+            cur = cur.first_child();
+            continue;
+        }
+        while (cur != node && !cur.next_sibling()) cur = cur.parent();
+        if (cur == node) return;
+        cur = cur.next_sibling();
+    }
+}
+
+// An element's inner text is all the text below it; any other node's is its own value.
+std::string innerText(pugi::xml_node node) {
+    if (node.type() != pugi::node_element) return node.value();
+    std::string text;
+    forEachDescendant(node, [&](pugi::xml_node n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+    });
+    return text;
+}
+
+bool hasDataElement(const pugi::xml_document& doc) {
+    bool found = false;
+    forEachDescendant(doc, [&](pugi::xml_node n) {
+        found = found || (n.type() == pugi::node_element && std::strcmp(n.name(), "Data") == 0);
+    });
+    return found;
+}
+
+// Invariant reading whatever the process locale: from_chars never consults it.
+std::optional<float> parseNumber(std::string_view field) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    size_t first = field.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return std::nullopt;
+    field = field.substr(first, field.find_last_not_of(kSpace) - first + 1);
+    if (field.size() > 1 && field.front() == '+' && field[1] != '-') field.remove_prefix(1);
+    float value = 0;
+    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (ec != std::errc{} || end != field.data() + field.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+enum class Mirror { LeftOfCentre, RightOfQuarter, Never };
+
+bool mirrors(Mirror rule, float entityX) {
+    switch (rule) {
+        case Mirror::LeftOfCentre: return entityX < 0;
+        case Mirror::RightOfQuarter: return entityX > 0.25f;
+        case Mirror::Never: return false;
+    }
+    return false;
+}
+
+struct Reading {
+    Mirror mirror = Mirror::Never;
+    bool needsDataElement = false;
+};
+
+// The points of one document in flight order, or nothing after logging why it is faulty.
+std::optional<std::vector<Vec3>> readPoints(const TextResource& res, const Reading& reading,
+                                            float entityX) {
+    auto fail = [&](std::string_view why) -> std::optional<std::vector<Vec3>> {
+        contentLog(fmt::format("path resource '{}': {}; path not read", res.name, why));
+        return std::nullopt;
+    };
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(res.text.data(), res.text.size(), kParseFlags);
+    if (!parsed)
+        return fail(fmt::format("malformed XML at byte {} ({})", parsed.offset,
+                                parsed.description()));
+    if (reading.needsDataElement && !hasDataElement(doc))
+        return fail("no element named Data");
+    pugi::xml_node root = doc.first_child().next_sibling();
+    if (!root) return fail("no root node after the first one (the XML declaration)");
+
+    const bool flip = mirrors(reading.mirror, entityX);
+    std::vector<Vec3> points;
+    int index = 0;
+    for (pugi::xml_node child : root.children()) {
+        std::string text = innerText(child);
+        std::string_view view = text;
+        size_t comma = view.find(',');
+        if (comma == std::string_view::npos)
+            return fail(fmt::format("point {} '{}' has fewer than two fields", index, text));
+        std::string_view yField = view.substr(comma + 1);
+        yField = yField.substr(0, yField.find(','));
+        auto x = parseNumber(view.substr(0, comma));
+        auto y = parseNumber(yField);
+        if (!x || !y)
+            return fail(fmt::format("point {} '{}' does not start with two numbers", index, text));
+        points.push_back({flip ? -*x : *x, *y, 0});
+        ++index;
+    }
+    return points;
+}
+
+bool append(const TextResource& res, const Reading& reading, float entityX,
+            std::optional<Vec3> end, std::vector<Vec3>& vlist) {
+    auto points = readPoints(res, reading, entityX);
+    if (!points) return false;
+    vlist.insert(vlist.end(), points->begin(), points->end());
+    if (end) vlist.push_back(*end);
+    return true;
+}
+
+}  // namespace
+
+bool readEntryPath(const TextResource& res, float entityX, std::optional<Vec2> spot,
+                   std::vector<Vec3>& vlist) {
+    std::optional<Vec3> end;
+    if (spot) end = Vec3{spot->x, spot->y, 0};
+    return append(res, {Mirror::LeftOfCentre}, entityX, end, vlist);
+}
+
+bool readEntryPath(std::span<const TextResource> list, int index, float entityX,
+                   std::optional<Vec2> spot, std::vector<Vec3>& vlist) {
+    if (const TextResource* res = pathResourceAt(list, index, "MoveToStart"))
+        if (readEntryPath(*res, entityX, spot, vlist)) return true;
+    // The failure is already logged; the first resource is the one every entry list can fly.
+    if (list.empty() || index == 0) return false;
+    return readEntryPath(list.front(), entityX, spot, vlist);
+}
+
+bool readDivePath(const TextResource& res, float entityX, std::vector<Vec3>& vlist) {
+    return append(res, {Mirror::RightOfQuarter}, entityX, Vec3{entityX, -7, 0}, vlist);
+}
+
+bool readBonusPath(const TextResource& res, float entityX, std::vector<Vec3>& vlist,
+                   std::vector<Vec3>& initvlist) {
+    auto points = readPoints(res, {Mirror::LeftOfCentre}, entityX);
+    if (!points) return false;
+    vlist.insert(vlist.end(), points->begin(), points->end());
+    initvlist.insert(initvlist.end(), points->begin(), points->end());
+    return true;
+}
+
+bool readBossPath(const TextResource& res, std::vector<Vec3>& vlist) {
+    return append(res, {Mirror::Never, true}, 0, std::nullopt, vlist);
+}
+
+const TextResource* pathResourceAt(std::span<const TextResource> list, int index,
+                                   std::string_view reader) {
+    if (index >= 0 && static_cast<size_t>(index) < list.size()) return &list[index];
+    contentLog(fmt::format("{}: path resource index {} is outside its list of {}", reader, index,
+                           list.size()));
+    return nullptr;
+}
+
+}  // namespace sf

@@ -1,0 +1,24 @@
+#pragma once
+// Replacing a file so that a crash at any moment leaves either the old or the new file whole:
+// a temporary file in the same folder is written and synced, renamed over the target, and then
+// the folder itself is synced so that the rename survives a power cut.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace sf {
+
+struct AtomicWriteHooks {
+    // Runs once the temporary file holds the data and is synced, before it replaces the target.
+    // Returning false abandons the write at that point, as a full disk or a crash would.
+    std::function<bool(const std::filesystem::path& temp)> beforeRename;
+};
+
+// False with `error` set to what failed. No temporary is left behind, and the target is untouched
+// unless only the final folder sync failed (the new file is then in place but may not survive a
+// power cut).
+bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, std::string& error,
+                     const AtomicWriteHooks& hooks = {});
+
+}  // namespace sf

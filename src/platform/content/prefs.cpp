@@ -1,0 +1,156 @@
+#include "platform/content/prefs.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/content/atomic_file.h"
+#include "platform/content/content_log.h"
+#include "platform/content/prefs_format.h"
+
+namespace sf {
+
+namespace {
+
+// Far beyond any real store; a larger file is damaged, and reading it whole could exhaust memory.
+constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+
+template <class T>
+const T* find(const PrefMap& values, std::string_view key) {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+nlohmann::json toJson(const PrefValue& v) {
+    return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+}
+
+// Reads the whole file; nothing when it does not exist, an error message when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (!ec) return std::nullopt;
+        error = ec.message();
+        return std::string{};
+    }
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = ec.message();
+        return std::string{};
+    }
+    if (size > kMaxFileBytes) {
+        error = fmt::format("{} bytes is more than a preference file can hold", size);
+        return std::string{};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    // An empty file leaves nothing for rdbuf to copy and fails the stream; the parser judges it.
+    if (!in || (size > 0 && !(text << in.rdbuf()))) error = "cannot read the file";
+    return text.str();
+}
+
+}  // namespace
+
+Prefs::Prefs(std::filesystem::path file, WriteStep write)
+    : file_(std::move(file)), write_(std::move(write)) {
+    if (!write_) {
+        write_ = [](const std::filesystem::path& f, std::string_view data, std::string& error) {
+            return writeFileAtomic(f, data, error);
+        };
+    }
+    load();
+}
+
+void Prefs::load() {
+    std::string error;
+    auto text = readFile(file_, error);
+    if (!text) return;  // first run
+    if (error.empty()) {
+        if (auto values = decodePrefs(*text, error)) {
+            values_ = std::move(*values);
+            return;
+        }
+    }
+    std::filesystem::path bad = file_;
+    bad += ".bad";
+    std::error_code ec;
+    std::filesystem::rename(file_, bad, ec);
+    if (ec) {
+        contentLog(fmt::format("prefs: {} is unreadable ({}) and could not be set aside as {} ({}); "
+                               "starting with empty preferences",
+                               file_.string(), error, bad.string(), ec.message()));
+    } else {
+        contentLog(fmt::format("prefs: {} is unreadable ({}); kept as {}, starting with empty "
+                               "preferences",
+                               file_.string(), error, bad.string()));
+    }
+}
+
+bool Prefs::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int32_t Prefs::getInt(std::string_view key, int32_t def) const {
+    const auto* v = find<int32_t>(values_, key);
+    return v ? *v : def;
+}
+
+float Prefs::getFloat(std::string_view key, float def) const {
+    const auto* v = find<float>(values_, key);
+    return v ? *v : def;
+}
+
+std::string Prefs::getString(std::string_view key, std::string_view def) const {
+    const auto* v = find<std::string>(values_, key);
+    return v ? *v : std::string(def);
+}
+
+void Prefs::setInt(std::string_view key, int32_t value) { set(key, value); }
+void Prefs::setFloat(std::string_view key, float value) { set(key, value); }
+void Prefs::setString(std::string_view key, std::string_view value) {
+    set(key, std::string(value));
+}
+
+void Prefs::set(std::string_view key, PrefValue value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::string(key), PrefValue{}).first;
+    it->second = std::move(value);
+    dirty_ = true;
+    notify("set", key, toJson(it->second));
+}
+
+void Prefs::remove(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        values_.erase(it);
+        dirty_ = true;
+    }
+    notify("delete", key, nullptr);
+}
+
+void Prefs::removeAll() {
+    if (!values_.empty()) {
+        values_.clear();
+        dirty_ = true;
+    }
+    notify("deleteAll", "", nullptr);
+}
+
+bool Prefs::flush() {
+    if (dirty_) {
+        std::string error;
+        if (write_(file_, encodePrefs(values_), error)) {
+            dirty_ = false;
+        } else {
+            contentLog(fmt::format("prefs: could not save {}: {}", file_.string(), error));
+        }
+    }
+    notify("flush", "", !dirty_);
+    return !dirty_;
+}
+
+void Prefs::notify(std::string_view op, std::string_view key, const nlohmann::json& value) const {
+    if (observer_) observer_(op, key, value);
+}
+
+}  // namespace sf
