@@ -49,7 +49,7 @@ struct BuildScope {
     }
 };
 
-Content::Content(fs::path root) : root_(std::move(root)) {}
+Content::Content(fs::path root) : root_(std::move(root)), resources_(root_ / "resources") {}
 Content::~Content() = default;
 
 void Content::setAssetCheck(const std::string& kind, AssetCheck check) { checks_[kind] = std::move(check); }
@@ -71,19 +71,9 @@ static bool safeName(const std::string& n) {
 std::shared_ptr<const std::string> Content::text(const std::string& name) {
     auto it = texts_.find(name);
     if (it != texts_.end()) return it->second;
-    if (!safeName(name)) return nullptr;
-    for (const char* ext : {"", ".xml", ".txt"}) {
-        fs::path p = root_ / "resources" / (name + ext);
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) continue;
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto t = std::make_shared<const std::string>(ss.str());
-        texts_[name] = t;
-        return t;
-    }
-    return nullptr;
+    std::optional<std::string> t = resources_.load(name);
+    if (!t) return nullptr;
+    return texts_[name] = std::make_shared<const std::string>(std::move(*t));
 }
 
 bool Content::hasTemplate(const std::string& path) const {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/resources.h"
 #include "platform/math/math.h"
 
 namespace sf {
@@ -42,8 +43,10 @@ public:
     void setAssetCheck(const std::string& kind, AssetCheck check);
     bool assetExists(const std::string& kind, const std::string& name);
 
-    // Text resources under content/resources (without extension); nullptr when absent.
+    // Text resources under content/resources (without extension); nullptr when absent,
+    // ResourceError for an address that is refused. Read once, then kept.
     std::shared_ptr<const std::string> text(const std::string& name);
+    const Resources& resources() const { return resources_; }
 
     bool hasTemplate(const std::string& path) const;
     // Reads and checks (once) a template; throws ContentError.
@@ -68,6 +71,7 @@ private:
     nlohmann::json readJson(const std::filesystem::path& p, const std::string& display);
 
     std::filesystem::path root_;
+    Resources resources_;
     std::map<std::string, std::unique_ptr<EntityDesc>> templates_;
     std::set<std::string> inProgress_;
     std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;

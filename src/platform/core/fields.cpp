@@ -130,12 +130,20 @@ void loadAssetName(const char* kind, const nlohmann::json& j, std::string& out, 
         c.fail(fmt::format("no {} named \"{}\"", kind, out));
 }
 
-void FieldTraits<TextAsset>::load(const nlohmann::json& j, TextAsset& o, LoadCtx& c) {
+void FieldTraits<TextResource>::load(const nlohmann::json& j, TextResource& o, LoadCtx& c) {
     if (j.is_null()) { o = {}; return; }
     if (!j.is_string()) c.fail(std::string("expected the name of a text resource, got ") + jsonTypeName(j));
     o.name = j.get<std::string>();
-    o.text = c.content ? c.content->text(o.name) : nullptr;
-    if (c.content && !o.text) c.fail("no text resource named \"" + o.name + "\"");
+    o.text.clear();
+    if (!c.content) return;
+    std::shared_ptr<const std::string> t;
+    try {
+        t = c.content->text(o.name);
+    } catch (const ResourceError& e) {
+        c.fail(e.what());
+    }
+    if (!t) c.fail("no text resource named \"" + o.name + "\"");
+    o.text = *t;
 }
 
 void* sharedAssetSlot(std::type_index type, const std::string& name, void* (*make)(), void (*destroy)(void*)) {

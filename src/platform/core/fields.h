@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/content/resources.h"
 #include "platform/core/registry.h"
 #include "platform/math/math.h"
 
@@ -204,16 +205,11 @@ struct FieldTraits<SoundRef> {
     static void remap(SoundRef&, const RemapCtx&) {}
 };
 
-// A text resource (e.g. a path document) by its path under content/resources, text loaded once.
-struct TextAsset {
-    std::string name;
-    std::shared_ptr<const std::string> text;
-    explicit operator bool() const { return text != nullptr; }
-};
+// A text resource (e.g. a path document) by its address under content/resources.
 template <>
-struct FieldTraits<TextAsset> {
-    static void load(const nlohmann::json& j, TextAsset& o, LoadCtx& c);
-    static void remap(TextAsset&, const RemapCtx&) {}
+struct FieldTraits<TextResource> {
+    static void load(const nlohmann::json& j, TextResource& o, LoadCtx& c);
+    static void remap(TextResource&, const RemapCtx&) {}
 };
 
 // A shared asset record: one process-wide instance per name, alive for the whole run.

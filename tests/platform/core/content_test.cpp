@@ -88,8 +88,9 @@ TEST_F(ContentFixture, TextResources) {
     auto t = content.text("hello");
     ASSERT_TRUE(t);
     EXPECT_EQ(*t, "hello\n");
-    EXPECT_FALSE(content.text("../scenes/Mini.json"));
-    EXPECT_FALSE(content.text("/etc/passwd"));
+    EXPECT_FALSE(content.text("missing"));
+    EXPECT_THROW(content.text("../scenes/Mini.json"), ResourceError);
+    EXPECT_THROW(content.text("/etc/passwd"), ResourceError);
 }
 
 struct BrokenCase {
