@@ -27,6 +27,8 @@ struct Case {
     const char* expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class Lifecycle : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Lifecycle, CallbackOrder) {
