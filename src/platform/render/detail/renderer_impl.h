@@ -1,0 +1,47 @@
+#pragma once
+// Renderer state shared by its source files (internal to render/).
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/render/detail/sdl_ptr.h"
+#include "platform/render/detail/text_renderer.h"
+#include "platform/render/renderer.h"
+
+namespace sf {
+
+struct Renderer::Impl {
+    // Keeps SDL video up for a window renderer; the off-screen one needs none.
+    struct VideoSubsystem {
+        VideoSubsystem();
+        ~VideoSubsystem();
+    };
+
+    // Destroyed bottom-up: textures before the renderer, the renderer before its window or
+    // surface, video last.
+    std::optional<VideoSubsystem> video;
+    detail::SdlPtr<SDL_Window> window;
+    detail::SdlPtr<SDL_Surface> surface;
+    detail::SdlPtr<SDL_Renderer> renderer;
+    Atlas atlas;
+    // The atlas above its white silhouette copy, so flashing sprites share the batch.
+    detail::SdlPtr<SDL_Texture> atlasTexture;
+    float texelU = 0, texelV = 0;  // 1 / texture width and height
+    bool software = false;         // SDL's software renderer, with its triangle quirks
+    std::unique_ptr<detail::TextRenderer> text;
+
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    Blend batchBlend = Blend::Alpha;
+
+    std::vector<SDL_Rect> clips;  // logical pixels; the back one is in force
+
+    explicit Impl(Atlas a) : atlas(std::move(a)) {}
+    void finishSetup(const FontFiles& fonts);  // atlas texture and text, once `renderer` exists
+    void flush();
+    bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
+    void quad(SDL_FPoint (&corners)[4], float u0, float v0, float u1, float v1, SDL_Color c, Blend blend,
+              bool straight);
+};
+
+}  // namespace sf

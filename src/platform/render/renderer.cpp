@@ -1,0 +1,142 @@
+// Creating the draw target (window or off-screen), and the frame-level calls: clear, present,
+// clip, coordinates, fullscreen.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/render/detail/renderer_impl.h"
+
+namespace sf {
+namespace {
+
+[[noreturn]] void sdlFail(std::string_view what) { throw RenderError(fmt::format("{}: {}", what, SDL_GetError())); }
+
+uint32_t argb(Rgba8 p) { return uint32_t{p.a} << 24 | uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b; }
+
+}  // namespace
+
+Renderer::Impl::VideoSubsystem::VideoSubsystem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) sdlFail("cannot start SDL video");
+}
+
+Renderer::Impl::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+void Renderer::Impl::finishSetup(const FontFiles& fonts) {
+    const int w = atlas.width(), h = atlas.height() * 2;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer.get(), &info) < 0) sdlFail("cannot query the renderer");
+    if ((info.max_texture_width && w > info.max_texture_width) ||
+        (info.max_texture_height && h > info.max_texture_height))
+        throw RenderError(fmt::format("the atlas needs a {}x{} texture; this renderer ({}) allows {}x{}", w, h,
+                                      info.name, info.max_texture_width, info.max_texture_height));
+
+    software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+
+    const auto& src = atlas.pixels();
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < src.size(); ++i) {
+        pixels[i] = argb(src[i]);
+        pixels[i + src.size()] = argb({255, 255, 255, src[i].a});
+    }
+    atlasTexture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!atlasTexture) sdlFail("cannot create the atlas texture");
+    if (SDL_UpdateTexture(atlasTexture.get(), nullptr, pixels.data(), w * 4) < 0) sdlFail("cannot upload the atlas");
+    SDL_SetTextureScaleMode(atlasTexture.get(), SDL_ScaleModeNearest);
+    texelU = 1.0f / w;
+    texelV = 1.0f / h;
+    text = std::make_unique<detail::TextRenderer>(renderer.get(), fonts);
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::createHeadless(Atlas atlas, const FontFiles& fonts) {
+    auto impl = std::make_unique<Impl>(std::move(atlas));
+    impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!impl->surface) sdlFail("cannot create the off-screen surface");
+    impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
+    if (!impl->renderer) sdlFail("cannot create the software renderer");
+    impl->finishSetup(fonts);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOptions& options, const FontFiles& fonts) {
+    auto impl = std::make_unique<Impl>(std::move(atlas));
+    impl->video.emplace();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: pixel art stays crisp when scaled
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kLogicalWidth, kLogicalHeight, flags));
+    if (!impl->window) sdlFail("cannot open a window");
+    impl->renderer.reset(
+        SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!impl->renderer) sdlFail("cannot create a renderer for the window");
+    if (SDL_RenderSetLogicalSize(impl->renderer.get(), kLogicalWidth, kLogicalHeight) < 0)
+        sdlFail("cannot set the logical size");
+    impl->finishSetup(fonts);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+const Atlas& Renderer::atlas() const { return impl_->atlas; }
+bool Renderer::headless() const { return !impl_->window; }
+
+void Renderer::clear(Color c) {
+    impl_->flush();
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    SDL_SetRenderDrawColor(impl_->renderer.get(), byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    if (SDL_RenderClear(impl_->renderer.get()) < 0) sdlFail("clear failed");
+}
+
+void Renderer::present() {
+    impl_->flush();
+    SDL_RenderPresent(impl_->renderer.get());
+}
+
+void Renderer::pushClip(const ScreenRect& r) {
+    impl_->flush();
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    if (!impl_->clips.empty()) {
+        const SDL_Rect& c = impl_->clips.back();
+        x0 = std::max(x0, c.x);
+        y0 = std::max(y0, c.y);
+        x1 = std::min(x1, c.x + c.w);
+        y1 = std::min(y1, c.y + c.h);
+    }
+    impl_->clips.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    // An empty clip is not handed to SDL (some versions read it as "no clip"): draws skip it.
+    if (!impl_->clippedAway()) SDL_RenderSetClipRect(impl_->renderer.get(), &impl_->clips.back());
+}
+
+void Renderer::popClip() {
+    if (impl_->clips.empty()) throw std::logic_error("popClip without a matching pushClip");
+    impl_->flush();
+    impl_->clips.pop_back();
+    if (impl_->clips.empty())
+        SDL_RenderSetClipRect(impl_->renderer.get(), nullptr);
+    else if (!impl_->clippedAway())
+        SDL_RenderSetClipRect(impl_->renderer.get(), &impl_->clips.back());
+}
+
+Vec2 Renderer::windowToLogical(Vec2 p) const {
+    if (!impl_->window) return p;
+    float x = 0, y = 0;
+    SDL_RenderWindowToLogical(impl_->renderer.get(), static_cast<int>(std::floor(p.x)),
+                              static_cast<int>(std::floor(p.y)), &x, &y);
+    return {x, y};
+}
+
+void Renderer::toggleFullscreen() {
+    if (!impl_->window) return;
+    if (SDL_SetWindowFullscreen(impl_->window.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) < 0)
+        sdlFail("cannot switch fullscreen");
+}
+
+bool Renderer::fullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+}  // namespace sf

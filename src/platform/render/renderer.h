@@ -1,0 +1,77 @@
+#pragma once
+// The 2D draw target: a 540×960 logical screen (y down) on a window or an off-screen surface,
+// drawn from one sprite atlas in batches. Both kinds run the same drawing code.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/math/math.h"
+#include "platform/render/atlas.h"
+#include "platform/render/render_error.h"
+#include "platform/render/text.h"
+
+namespace sf {
+
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;  // logical pixels, y down
+};
+
+enum class Blend { Alpha, Additive };
+
+struct WindowOptions {
+    std::string title = "Swarmfront";
+    bool fullscreen = false;  // start in desktop fullscreen
+};
+
+class Renderer {
+public:
+    static constexpr int kLogicalWidth = 540;
+    static constexpr int kLogicalHeight = 960;
+
+    // SDL's software renderer on an off-screen surface: no display and no SDL_Init needed.
+    static std::unique_ptr<Renderer> createHeadless(Atlas atlas, const FontFiles& fonts = {});
+    // A resizable window letterboxed to 9:16 with nearest-neighbour scaling; accelerated with
+    // vsync when possible, else software. Initialises SDL video itself. Throws RenderError.
+    static std::unique_ptr<Renderer> createWindow(Atlas atlas, const WindowOptions& options = {},
+                                                  const FontFiles& fonts = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    const Atlas& atlas() const;
+    bool headless() const;
+
+    void clear(Color color);  // the whole target, ignoring the clip
+    // Places the frame's pivot at pivotPos, `size` logical pixels large, turned angleDeg
+    // clockwise about the pivot; flips mirror about the pivot. whiteFlash draws the frame's
+    // silhouette in solid white with the tint's alpha.
+    void drawSprite(FrameId frame, Vec2 pivotPos, Vec2 size, float angleDeg = 0, bool flipX = false, bool flipY = false,
+                    Color tint = Color::white(), bool whiteFlash = false, Blend blend = Blend::Alpha);
+    void fillRect(const ScreenRect& rect, Color color, Blend blend = Blend::Alpha);
+    void drawLine(Vec2 a, Vec2 b, float width, Color color, Blend blend = Blend::Alpha);
+    // Lines split at '\n'. Unchanged text reuses a cached texture.
+    void drawText(std::string_view utf8, Vec2 pos, const TextStyle& style);
+    Vec2 measureText(std::string_view utf8, const TextStyle& style);
+
+    void pushClip(const ScreenRect& rect);  // intersected with the clip already in force
+    void popClip();                         // std::logic_error without a matching pushClip
+
+    void present();
+
+    // What has been drawn since the last present(), so call these before presenting. The
+    // screenshot holds the letterboxed game area at the output's resolution.
+    void saveScreenshot(const std::filesystem::path& path);
+    Rgba8 readPixel(int x, int y);  // logical pixel
+
+    Vec2 windowToLogical(Vec2 windowPos) const;  // mouse/touch position in window coordinates
+    void toggleFullscreen();                     // desktop fullscreen ↔ window; no-op headless
+    bool fullscreen() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sf

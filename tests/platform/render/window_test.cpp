@@ -1,0 +1,159 @@
+// The window target under a private Xvfb: the same drawing code on SDL's default (OpenGL)
+// renderer, letterboxing and coordinate conversion. Skipped where Xvfb is not installed.
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/render/detail/sdl_ptr.h"
+#include "platform/render/renderer.h"
+#include "sheet_builders.h"
+
+extern char** environ;
+
+namespace sf {
+namespace {
+
+using testing_sheets::distinct;
+using testing_sheets::make;
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+
+// Starts Xvfb on a display number it picks itself (-displayfd), so parallel test processes
+// never collide, and stops exactly that process.
+class PrivateXvfb {
+public:
+    PrivateXvfb() {
+        if (access(kXvfb, X_OK) != 0) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+        if (posix_spawn(&pid_, kXvfb, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~PrivateXvfb() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+class WindowRenderer : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        xvfb_ = new PrivateXvfb;
+        if (!xvfb_->display().empty()) setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    }
+    static void TearDownTestSuite() {
+        delete xvfb_;
+        xvfb_ = nullptr;
+    }
+    void SetUp() override {
+        if (xvfb_->display().empty()) GTEST_SKIP() << "Xvfb is not available (" << kXvfb << ")";
+        std::vector<SpriteSheet> sheets{make("grid", 4, 4, 1, distinct)};
+        r = Renderer::createWindow(Atlas::build(sheets), {"render test", false});
+        grid = *r->atlas().findFrame("grid");
+        r->clear({0, 0, 0, 1});
+    }
+    // Window events (resizes) reach the renderer when they are pumped.
+    void pumpFor(int ms) {
+        const Uint32 end = SDL_GetTicks() + ms;
+        while (SDL_GetTicks() < end) {
+            SDL_PumpEvents();
+            SDL_Delay(5);
+        }
+    }
+    // The renderer keeps its window to itself; each test has opened one more, so take the newest.
+    static SDL_Window* newestWindow() {
+        SDL_Window* found = nullptr;
+        for (Uint32 id = 1; id < 256; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) found = w;
+        return found;
+    }
+    Rgba8 block(int bx, int by) { return r->readPixel(84 + 8 * bx + 4, 84 + 8 * by + 4); }
+
+    static PrivateXvfb* xvfb_;
+    std::unique_ptr<Renderer> r;
+    FrameId grid = 0;
+};
+PrivateXvfb* WindowRenderer::xvfb_ = nullptr;
+
+TEST_F(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
+    EXPECT_FALSE(r->headless());
+    r->drawSprite(grid, {100, 100}, {32, 32});
+    r->drawSprite(grid, {300, 100}, {32, 32}, 0, true, false);
+    r->drawSprite(grid, {100, 300}, {32, 32}, 90);
+    r->drawSprite(grid, {300, 300}, {32, 32}, 0, false, false, {1, 1, 1, 0.5f}, true);
+    r->fillRect({0, 500, 540, 10}, {0, 1, 0, 1}, Blend::Additive);
+    for (int by = 0; by < 4; ++by)
+        for (int bx = 0; bx < 4; ++bx) {
+            EXPECT_EQ(block(bx, by), distinct(0, bx, by)) << bx << "," << by;
+            EXPECT_EQ(r->readPixel(284 + 8 * bx + 4, 84 + 8 * by + 4), distinct(0, 3 - bx, by)) << bx << "," << by;
+            EXPECT_EQ(r->readPixel(84 + 8 * bx + 4, 284 + 8 * by + 4), distinct(0, by, 3 - bx)) << bx << "," << by;
+            const Rgba8 flash = r->readPixel(284 + 8 * bx + 4, 284 + 8 * by + 4);
+            EXPECT_NEAR(flash.r, 128, 1);
+            EXPECT_EQ(flash.r, flash.b);
+        }
+    EXPECT_EQ(r->readPixel(270, 505), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(r->readPixel(270, 511), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST_F(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
+    EXPECT_EQ(r->windowToLogical({10, 20}), (Vec2{10, 20}));
+    SDL_Window* window = newestWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1080, 960);  // 9:8: bars of 270 px left and right
+    pumpFor(300);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    ASSERT_EQ(w, 1080) << "the X server did not resize the window";
+    EXPECT_EQ(r->windowToLogical({270, 0}), (Vec2{0, 0}));
+    EXPECT_EQ(r->windowToLogical({280, 35}), (Vec2{10, 35}));
+
+    r->clear({0, 0, 0, 1});
+    r->fillRect({0, 0, 540, 960}, {1, 0, 0, 1});
+    EXPECT_EQ(r->readPixel(0, 0), (Rgba8{255, 0, 0, 255}));
+
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "render_window_test.png";
+    r->saveScreenshot(path);
+    detail::SdlPtr<SDL_Surface> img(IMG_Load(path.c_str()));
+    ASSERT_TRUE(img) << IMG_GetError();
+    EXPECT_EQ(img->w, Renderer::kLogicalWidth);  // the game area, not the bars
+    EXPECT_EQ(img->h, Renderer::kLogicalHeight);
+    std::filesystem::remove(path);
+}
+
+TEST_F(WindowRenderer, TogglesDesktopFullscreen) {
+    EXPECT_FALSE(r->fullscreen());
+    r->toggleFullscreen();
+    pumpFor(100);
+    EXPECT_TRUE(r->fullscreen());
+    r->toggleFullscreen();
+    pumpFor(100);
+    EXPECT_FALSE(r->fullscreen());
+}
+
+}  // namespace
+}  // namespace sf
