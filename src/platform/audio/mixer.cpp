@@ -1,0 +1,189 @@
+#include "platform/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sf {
+
+float softClip(float x) {
+    const float a = std::abs(x);
+    if (a <= kSoftClipKnee) return x;
+    const float room = 1.0f - kSoftClipKnee;
+    return std::copysign(kSoftClipKnee + room * std::tanh((a - kSoftClipKnee) / room), x);
+}
+
+Mixer::Mixer(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : kAudioRate) {}
+
+Mixer::Channel* Mixer::find(ChannelId id) {
+    if (id.slot >= channels_.size()) return nullptr;
+    Channel& ch = channels_[id.slot];
+    return ch.generation == id.generation && (ch.generation & 1u) ? &ch : nullptr;
+}
+
+const Mixer::Channel* Mixer::find(ChannelId id) const {
+    return const_cast<Mixer*>(this)->find(id);
+}
+
+ChannelId Mixer::createChannel() {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(channels_.begin(), channels_.end(),
+                           [](const Channel& c) { return (c.generation & 1u) == 0; });
+    if (it == channels_.end()) it = channels_.insert(channels_.end(), Channel{});
+    const std::uint32_t generation = it->generation + 1;
+    *it = Channel{};
+    it->generation = generation;
+    return {std::uint32_t(it - channels_.begin()), generation};
+}
+
+void Mixer::destroyChannel(ChannelId id) {
+    std::shared_ptr<const Clip> release;  // freed after unlocking
+    std::lock_guard lock(mutex_);
+    if (Channel* ch = find(id)) {
+        release = std::move(ch->clip);
+        ch->playing = false;
+        ++ch->generation;
+    }
+}
+
+std::size_t Mixer::channelCount() const {
+    std::lock_guard lock(mutex_);
+    return std::size_t(std::count_if(channels_.begin(), channels_.end(),
+                                     [](const Channel& c) { return (c.generation & 1u) != 0; }));
+}
+
+void Mixer::setClip(ChannelId id, std::shared_ptr<const Clip> clip) {
+    std::lock_guard lock(mutex_);
+    if (Channel* ch = find(id)) {
+        std::swap(ch->clip, clip);  // the old clip leaves with `clip`, after the lock is gone
+        ch->playing = false;
+        ch->pos = 0;
+    }
+}
+
+void Mixer::setVolume(ChannelId id, float volume) {
+    std::lock_guard lock(mutex_);
+    if (Channel* ch = find(id)) ch->volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float Mixer::volume(ChannelId id) const {
+    std::lock_guard lock(mutex_);
+    const Channel* ch = find(id);
+    return ch ? ch->volume : 0.0f;
+}
+
+void Mixer::setPitch(ChannelId id, float pitch) {
+    std::lock_guard lock(mutex_);
+    if (Channel* ch = find(id)) ch->pitch = std::clamp(pitch, 1.0f / kMaxPitch, kMaxPitch);
+}
+
+float Mixer::pitch(ChannelId id) const {
+    std::lock_guard lock(mutex_);
+    const Channel* ch = find(id);
+    return ch ? ch->pitch : 0.0f;
+}
+
+void Mixer::setMute(ChannelId id, bool muted) {
+    std::lock_guard lock(mutex_);
+    if (Channel* ch = find(id)) ch->muted = muted;
+}
+
+bool Mixer::muted(ChannelId id) const {
+    std::lock_guard lock(mutex_);
+    const Channel* ch = find(id);
+    return ch && ch->muted;
+}
+
+void Mixer::setLoop(ChannelId id, bool loop) {
+    std::lock_guard lock(mutex_);
+    if (Channel* ch = find(id)) ch->loop = loop;
+}
+
+bool Mixer::looping(ChannelId id) const {
+    std::lock_guard lock(mutex_);
+    const Channel* ch = find(id);
+    return ch && ch->loop;
+}
+
+void Mixer::play(ChannelId id) {
+    std::lock_guard lock(mutex_);
+    if (Channel* ch = find(id)) {
+        ch->pos = 0;
+        ch->playing = ch->clip && !ch->clip->samples.empty();
+    }
+}
+
+void Mixer::stop(ChannelId id) {
+    std::lock_guard lock(mutex_);
+    if (Channel* ch = find(id)) {
+        ch->playing = false;
+        ch->pos = 0;
+    }
+}
+
+bool Mixer::isPlaying(ChannelId id) const {
+    std::lock_guard lock(mutex_);
+    const Channel* ch = find(id);
+    return ch && ch->playing;
+}
+
+double Mixer::position(ChannelId id) const {
+    std::lock_guard lock(mutex_);
+    const Channel* ch = find(id);
+    return ch && ch->clip ? ch->pos / ch->clip->sampleRate : 0.0;
+}
+
+void Mixer::setMasterVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float Mixer::masterVolume() const {
+    std::lock_guard lock(mutex_);
+    return master_;
+}
+
+// Adds the channel into the left slots of `out`; mix() copies them to the right afterwards.
+void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
+    const std::vector<float>& s = ch.clip->samples;
+    const auto n = double(s.size());
+    const double step = double(ch.pitch) * ch.clip->sampleRate / rate_;
+    if (ch.muted) {  // keep time without the arithmetic
+        ch.pos += step * double(frames);
+        if (ch.pos >= n) {
+            if (ch.loop) ch.pos = std::fmod(ch.pos, n);
+            else ch.playing = false;
+        }
+        return;
+    }
+    const float gain = ch.volume;
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (ch.pos >= n) {
+            if (!ch.loop) {
+                ch.playing = false;
+                return;
+            }
+            ch.pos = std::fmod(ch.pos, n);
+        }
+        const auto j = std::size_t(ch.pos);
+        const float frac = float(ch.pos - double(j));
+        const float a = s[j];
+        const float b = j + 1 < s.size() ? s[j + 1] : (ch.loop ? s[0] : 0.0f);
+        out[2 * i] += gain * (a + (b - a) * frac);
+        ch.pos += step;
+    }
+}
+
+void Mixer::mix(float* out, std::size_t frames) {
+    std::fill(out, out + 2 * frames, 0.0f);
+    std::lock_guard lock(mutex_);
+    for (Channel& ch : channels_)
+        if ((ch.generation & 1u) && ch.playing) mixChannel(ch, out, frames);
+    const float master = master_;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const float v = softClip(out[2 * i] * master);
+        out[2 * i] = v;
+        out[2 * i + 1] = v;
+    }
+}
+
+}  // namespace sf

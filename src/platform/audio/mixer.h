@@ -1,0 +1,83 @@
+#pragma once
+// Software mixer: channels that each play one clip with volume, pitch, mute and loop, summed
+// into interleaved stereo under a master volume and a soft limiter.
+//
+// Thread-safety: mix() runs on the audio thread while the game thread changes channels; every
+// call takes one mutex for a short moment. mix() never allocates and never frees a clip (a clip
+// replaced or dropped by the game thread is released there). Handles of destroyed channels are
+// ignored by setters and read as silent by getters.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio/clip.h"
+
+namespace sf {
+
+struct ChannelId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;  // 0 = no channel
+    explicit operator bool() const { return generation != 0; }
+    bool operator==(const ChannelId&) const = default;
+};
+
+class Mixer {
+public:
+    static constexpr float kMaxPitch = 16;
+
+    explicit Mixer(int sampleRate = kAudioRate);
+
+    ChannelId createChannel();
+    void destroyChannel(ChannelId id);
+    std::size_t channelCount() const;
+
+    // Replacing the clip stops the channel.
+    void setClip(ChannelId id, std::shared_ptr<const Clip> clip);
+    void setVolume(ChannelId id, float volume);  // clamped to 0..1
+    float volume(ChannelId id) const;
+    void setPitch(ChannelId id, float pitch);    // playback speed, clamped to 1/kMaxPitch..kMaxPitch
+    float pitch(ChannelId id) const;
+    void setMute(ChannelId id, bool muted);      // a muted channel keeps its place
+    bool muted(ChannelId id) const;
+    void setLoop(ChannelId id, bool loop);
+    bool looping(ChannelId id) const;
+
+    void play(ChannelId id);  // from the start, also when already playing
+    void stop(ChannelId id);
+    bool isPlaying(ChannelId id) const;
+    double position(ChannelId id) const;  // seconds into the clip
+
+    void setMasterVolume(float volume);   // clamped to 0..1
+    float masterVolume() const;
+
+    int sampleRate() const { return rate_; }
+
+    // Writes `frames` interleaved stereo frames (2 floats each) into `stereoOut`.
+    void mix(float* stereoOut, std::size_t frames);
+
+private:
+    struct Channel {
+        std::uint32_t generation = 0;  // even = free slot, odd = live
+        std::shared_ptr<const Clip> clip;
+        float volume = 1, pitch = 1;
+        bool muted = false, loop = false, playing = false;
+        double pos = 0;  // in clip samples
+    };
+    Channel* find(ChannelId id);
+    const Channel* find(ChannelId id) const;
+    void mixChannel(Channel& ch, float* out, std::size_t frames) const;
+
+    const int rate_;
+    mutable std::mutex mutex_;
+    std::vector<Channel> channels_;
+    float master_ = 1;
+};
+
+// The limiter applied to the mixed sum: unchanged up to kSoftClipKnee, then bending smoothly
+// towards full scale, never beyond it.
+constexpr float kSoftClipKnee = 0.8f;
+float softClip(float x);
+
+}  // namespace sf

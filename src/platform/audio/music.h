@@ -1,0 +1,55 @@
+#pragma once
+// A small step sequencer that renders a seamless music loop.
+//
+// File layout ("type": "music"):
+//   "tempo": beats per minute, "stepsPerBeat": steps per beat, "volume", "seed",
+//   "channels": {name: {"volume", "instrument": layer, "hits": {token: layer}}},
+//   "patterns": {name: {channel: "C4 . E4 - k . ..."}}, "song": [pattern names in order].
+// A step is a note (C4, F#3, Bb5) played on the channel's instrument at that pitch, a hit
+// token played as its own layer, "." to let the previous sound go on, or "-" to silence it.
+// Each channel is monophonic: a sound lasts until its envelope ends or the channel's next
+// event. The song repeats, so tails that run past the end are folded onto its beginning.
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/clip.h"
+#include "platform/audio/synth.h"
+
+namespace sf {
+
+struct MusicEvent {
+    static constexpr int kCut = -1;
+    std::size_t step = 0;
+    int voice = kCut;     // index into MusicTrack::voices, or kCut
+    float frequency = 0;  // note pitch; 0 keeps the voice's own frequency (hits)
+};
+
+struct MusicTrack {
+    float volume = 1;
+    std::vector<SynthLayer> voices;
+    std::vector<MusicEvent> events;  // ordered by step
+};
+
+struct Music {
+    double stepSeconds = 0.1;
+    std::size_t steps = 0;
+    float volume = 1;
+    std::uint32_t seed = 1;
+    std::vector<MusicTrack> tracks;
+
+    double seconds() const { return stepSeconds * double(steps); }
+};
+
+Music parseMusic(const nlohmann::json& root, const std::string& file);
+
+// Renders exactly one loop; playing it looped has no seam.
+Clip renderMusic(const Music& music, int sampleRate = kAudioRate);
+
+// Frequency of a note name such as "A4" (440 Hz), "C#5" or "Bb2"; 0 if it is not a note.
+float noteFrequency(std::string_view name);
+
+}  // namespace sf
