@@ -1,23 +1,23 @@
 #include "app/run.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/content/content_log.h"
-#include "platform/content/prefs.h"
 #include "platform/content/prefs_path.h"
 #include "platform/core/application.h"
-#include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/state_probe.h"
 #include "platform/core/world.h"
-#include "platform/pool/pool.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 
 namespace fs = std::filesystem;
 
@@ -40,58 +40,124 @@ fs::path findContent(const Options& o) {
 
 bool displayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+class Screenshots {
+public:
+    Screenshots(const Options& o, RenderSystem& rs) : every_(o.screenshotEvery), next_(o.screenshotEvery), dir_(o.out), rs_(rs) {
+        if (every_ > 0) fs::create_directories(dir_);
+    }
+    // Before a frame: ask for drawing when a shot is due at the end of it.
+    void before(double realTimeAfterFrame) {
+        due_ = every_ > 0 && realTimeAfterFrame + 1e-9 >= next_;
+        if (due_) rs_.drawNextFrame();
+    }
+    void after(long long frame) {
+        if (!due_) return;
+        fs::path p = fs::path(dir_) / fmt::format("frame-{:06d}.png", frame);
+        rs_.renderer().saveScreenshot(p);
+        ++count_;
+        next_ += every_;
+    }
+    void now(long long frame) {  // F12
+        fs::path dir = dir_.empty() ? fs::path("out") : fs::path(dir_);
+        fs::create_directories(dir);
+        fs::path p = dir / fmt::format("shot-{:06d}.png", frame);
+        rs_.renderer().saveScreenshot(p);
+        log::info("screenshot: " + p.string());
+    }
+    int count() const { return count_; }
+    const std::string& dir() const { return dir_; }
+
+private:
+    double every_, next_;
+    std::string dir_;
+    RenderSystem& rs_;
+    bool due_ = false;
+    int count_ = 0;
+};
+
 }  // namespace
 
 int run(const Options& opts) {
     const auto wallStart = std::chrono::steady_clock::now();
-    app::setStartupClock([wallStart] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    });
+    app::setStartupClock([wallStart] { return seconds(wallStart); });
 
     if (!opts.trace.empty() && !trace::open(opts.trace.c_str()))
         throw UsageError("cannot write the trace file " + opts.trace);
     setContentLog([](std::string_view line) { log::info(line); });
 
-    for (auto [flag, given] : {std::pair{"--screenshot-every", opts.screenshotEvery > 0},
-                               std::pair{"--input", !opts.input.empty()},
-                               std::pair{"--autopilot", opts.autopilot},
-                               std::pair{"--audio-out", !opts.audioOut.empty()}})
+    for (auto [flag, given] : {std::pair{"--input", !opts.input.empty()}, std::pair{"--autopilot", opts.autopilot}})
         if (given) throw UsageError(std::string(flag) + " is not available yet");
 
     uint64_t seed = opts.seed ? *opts.seed : std::random_device{}();
     rng().reseed(seed);
     log::info(fmt::format("seed: {}", seed));
 
-    Content content(findContent(opts));
-    World world;
-    world.setContent(&content);
-    ObjectPool pool(world);
-    world.setService(&pool);
-
-    fs::path prefsPath = opts.prefs.empty() ? defaultPrefsPath("", "swarmfront") : fs::path(opts.prefs);
-    Prefs prefs(prefsPath);
-    prefs.onChange([](std::string_view op, std::string_view key, const nlohmann::json& value) {
-        trace::emit({{"ev", "prefs"}, {"op", op}, {"key", key}, {"value", value}});
-    });
-    world.setService(&prefs);
-
     bool headless = opts.headless || !displayAvailable();
-    if (!headless) throw UsageError("a window needs the renderer, which this build does not have yet; use --headless");
-    double seconds = opts.seconds >= 0 ? opts.seconds : 60.0;
-    long long frames = (long long)(seconds * 60.0 + 0.5);
+    EngineConfig cfg;
+    cfg.content = findContent(opts);
+    cfg.prefs = opts.prefs.empty() ? defaultPrefsPath("", "swarmfront") : fs::path(opts.prefs);
+    cfg.window = !headless;
+    cfg.fullscreen = opts.fullscreen;
+    cfg.soundDevice = !headless;
+    cfg.audioOut = opts.audioOut;
+    Engine engine(cfg);
+    World& world = engine.world();
+    Screenshots shots(opts, engine.renderSystem());
+    if (!headless) {
+        app::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+        log::info(fmt::format("start-up took {:.0f} ms", seconds(wallStart) * 1000));
+    }
 
     world.openScene(opts.scene.empty() ? kStartScene : opts.scene);
-    for (long long f = 0; f < frames && !app::quitRequested(); ++f) {
-        world.frame(kHeadlessFrame);
-        if (world.time().frameCount % 60 == 0) trace::emit(stateSnapshot(world));
+    double limit = opts.seconds >= 0 ? opts.seconds : (headless ? 60.0 : 1e300);
+    double nextState = 1.0;
+    if (headless) {
+        long long frames = (long long)(limit * 60.0 + 0.5);
+        for (long long f = 0; f < frames && !app::quitRequested(); ++f) {
+            shots.before((f + 1) * kHeadlessFrame);
+            engine.frame(kHeadlessFrame);
+            shots.after(world.time().frameCount);
+            if (world.time().realtime + 1e-9 >= nextState) {
+                trace::emit(stateSnapshot(world));
+                nextState += 1.0;
+            }
+        }
+    } else {
+        auto last = std::chrono::steady_clock::now();
+        double real = 0;
+        while (real < limit && !app::quitRequested()) {
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                if (ev.type == SDL_QUIT) app::quit();
+                if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+                    if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();
+                    if (ev.key.keysym.sym == SDLK_F12) shots.now(world.time().frameCount);
+                }
+            }
+            auto now = std::chrono::steady_clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            real += dt;
+            shots.before(real);
+            engine.frame(dt);
+            shots.after(world.time().frameCount);
+            engine.renderer().present();
+            if (real >= nextState) {
+                trace::emit(stateSnapshot(world));
+                nextState += 1.0;
+            }
+        }
     }
-    world.broadcastQuit();
-    prefs.flush();
+    engine.shutdown();
     trace::emit(stateSnapshot(world));
     trace::close();
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::fprintf(stderr, "swarmfront: ran %lld frames (%.1f s of game time) in %.2f s; scene %s\n",
-                 (long long)world.time().frameCount, world.time().time, wall, world.activeScene().c_str());
+                 (long long)world.time().frameCount, world.time().time, seconds(wallStart), world.activeScene().c_str());
+    if (shots.count()) std::fprintf(stderr, "swarmfront: %d screenshots in %s\n", shots.count(), shots.dir().c_str());
     return 0;
 }
 

@@ -1,0 +1,104 @@
+#include "platform/engine/engine.h"
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/clip_bank.h"
+#include "platform/audio/mixer.h"
+#include "platform/content/prefs.h"
+#include "platform/core/content.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/pool/pool.h"
+#include "platform/render/atlas.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_sheet.h"
+
+#include <nlohmann/json.hpp>
+
+namespace sf {
+
+struct Engine::Impl {
+    Content content;
+    World world;
+    Prefs prefs;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<RenderSystem> render;
+    Mixer mixer;
+    ClipBank clips;
+    AudioOutput output{mixer, [](const std::string& line) { log::info(line); }};
+    std::unique_ptr<AudioSystem> audio;
+    ObjectPool pool{world};
+    bool down = false;
+
+    explicit Impl(const EngineConfig& cfg) : content(cfg.content), prefs(cfg.prefs) {
+        world.setContent(&content);
+        world.setService(&prefs);
+        world.setService(&pool);
+        prefs.onChange([](std::string_view op, std::string_view key, const nlohmann::json& value) {
+            trace::emit({{"ev", "prefs"}, {"op", op}, {"key", key}, {"value", value}});
+        });
+
+        // Sprites: every file checked and packed once; content names them by "NAME[:ANIM]".
+        Atlas atlas;
+        try {
+            std::error_code ec;  // a content folder may have no sprites (test fixtures)
+            atlas = Atlas::build(std::filesystem::is_directory(cfg.content / "sprites", ec)
+                                     ? loadSpriteFolder(cfg.content / "sprites")
+                                     : std::vector<SpriteSheet>{});
+        } catch (const SpriteError& e) {
+            throw ContentError(e.what());
+        }
+        renderer = cfg.window ? Renderer::createWindow(std::move(atlas), WindowOptions{"Swarmfront", cfg.fullscreen})
+                              : Renderer::createHeadless(std::move(atlas));
+        render = std::make_unique<RenderSystem>(world, *renderer);
+        render->setDrawEveryFrame(cfg.window);
+        content.setAssetCheck("sprite", [this](const std::string& n) { return renderer->atlas().findAnim(n) != nullptr; });
+
+        try {
+            std::error_code ec;
+            if (std::filesystem::is_directory(cfg.content / "sounds", ec))
+                clips = loadSoundFolder((cfg.content / "sounds").string());
+        } catch (const std::runtime_error& e) {
+            throw ContentError(e.what());
+        }
+        content.setAssetCheck("sound", [this](const std::string& n) { return clips.find(n) != nullptr; });
+        audio = std::make_unique<AudioSystem>(mixer, clips);
+        world.setService(audio.get());
+        if (!cfg.audioOut.empty()) output.openWavFile(cfg.audioOut);
+        else if (cfg.soundDevice) output.openDevice();
+        else output.openNull();
+    }
+};
+
+Engine::Engine(const EngineConfig& cfg) : impl_(std::make_unique<Impl>(cfg)) {}
+Engine::~Engine() {
+    try {
+        shutdown();
+    } catch (const std::exception& e) {
+        log::error(e.what());
+    }
+}
+
+World& Engine::world() { return impl_->world; }
+Content& Engine::content() { return impl_->content; }
+Prefs& Engine::prefs() { return impl_->prefs; }
+Renderer& Engine::renderer() { return *impl_->renderer; }
+RenderSystem& Engine::renderSystem() { return *impl_->render; }
+Mixer& Engine::mixer() { return impl_->mixer; }
+ObjectPool& Engine::pool() { return impl_->pool; }
+
+void Engine::frame(double realDt) {
+    impl_->world.frame(realDt);
+    impl_->output.advance(realDt);
+}
+
+void Engine::shutdown() {
+    if (impl_->down) return;
+    impl_->down = true;
+    impl_->world.broadcastQuit();
+    impl_->prefs.flush();
+    impl_->output.close();
+}
+
+}  // namespace sf

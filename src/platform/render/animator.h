@@ -1,0 +1,63 @@
+#pragma once
+// Picks the animation its entity's sprite renderer plays from bool parameters and triggers, by
+// rules given in content:
+//   {"type": "Animator",
+//    "bools": ["isSuper", "isPlayerBlue"],
+//    "states": [{"anim": "player/ship_super:idle", "when": ["isSuper"]},
+//               {"anim": "player/ship_1:idle", "when": ["isPlayerBlue"]},
+//               {"anim": "player/ship_0:idle"}],
+//    "triggers": [{"name": "isShooting", "anim": "player/ship_0:shoot"}]}
+// The first state whose `when` parameters are all true (and `unless` all false) plays. A trigger
+// with a rule plays its animation once, then the states take over again.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace sf {
+
+class SpriteRenderer;
+
+struct AnimState {
+    std::string anim;
+    std::vector<std::string> when, unless;
+    static void describe(FieldTable<AnimState>& t) {
+        t.field("anim", &AnimState::anim).field("when", &AnimState::when).field("unless", &AnimState::unless);
+    }
+};
+
+struct AnimTrigger {
+    std::string name, anim;
+    static void describe(FieldTable<AnimTrigger>& t) { t.field("name", &AnimTrigger::name).field("anim", &AnimTrigger::anim); }
+};
+
+class Animator : public Component {
+    SF_COMPONENT(Animator)
+public:
+    std::vector<std::string> bools;  // parameters that start true
+    std::vector<AnimState> states;
+    std::vector<AnimTrigger> triggers;
+    static void describe(ClassBuilder<Animator>& c);
+
+    void setBool(const std::string& name, bool on);
+    bool getBool(const std::string& name) const;
+    void setTrigger(const std::string& name);
+    void resetTrigger(const std::string& name);
+    // Takes another animator's set-up (rules and parameters), as a copied controller.
+    void copyFrom(const Animator& other);
+    // The animation the rules choose now (empty when none matches).
+    const std::string& chosen() const;
+
+    void onCreate() override;
+    void onEnable() override { refresh(); }
+    void lateUpdate() override { refresh(); }
+
+private:
+    void refresh();
+    std::vector<std::string> on_;       // bools now true
+    std::vector<std::string> pending_;  // triggers set and not yet consumed
+    std::string oneShot_;               // a trigger's animation while it plays
+    SpriteRenderer* sprite_ = nullptr;
+};
+
+}  // namespace sf

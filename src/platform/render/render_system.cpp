@@ -1,0 +1,192 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/animator.h"
+#include "platform/render/backdrop.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/main_camera.h"
+#include "platform/render/particle_burst.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace sf {
+
+RenderSystem::RenderSystem(World& w, Renderer& r) : world_(w), renderer_(r) {
+    w.setService<RenderSystem>(this);
+    w.addSystem(this);
+}
+
+RenderSystem::~RenderSystem() {
+    world_.removeSystem(this);
+    if (world_.service<RenderSystem>() == this) world_.setService<RenderSystem>(nullptr);
+}
+
+template <class T>
+static void erase(std::vector<T*>& v, T* p) {
+    v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+void RenderSystem::add(SpriteRenderer* s) {
+    s->order_ = nextOrder_++;
+    sprites_.push_back(s);
+}
+void RenderSystem::remove(SpriteRenderer* s) { erase(sprites_, s); }
+void RenderSystem::add(LineRenderer* l) { lines_.push_back(l); }
+void RenderSystem::remove(LineRenderer* l) { erase(lines_, l); }
+void RenderSystem::add(Backdrop* b) { backdrops_.push_back(b); }
+void RenderSystem::remove(Backdrop* b) { erase(backdrops_, b); }
+void RenderSystem::add(ParticleBurst* p) { particles_.push_back(p); }
+void RenderSystem::remove(ParticleBurst* p) { erase(particles_, p); }
+
+void RenderSystem::run(Stage stage, double) {
+    if (stage == Stage::Visibility) {
+        updateVisibility();
+    } else if (stage == Stage::Render) {
+        drew_ = drawEveryFrame_ || drawNext_;
+        drawNext_ = false;
+        if (drew_) draw();
+    }
+}
+
+float RenderSystem::pixelsPerUnit(const MainCamera& cam, float z) const {
+    Camera v = cam.view();
+    ViewRect r = v.viewRectAtZ(z);
+    return r.height() > 0 ? float(Renderer::kLogicalHeight) / r.height() : 0;
+}
+
+static bool overlaps(const WorldBox& b, const ViewRect& v) {
+    return b.max.x >= v.left && b.min.x <= v.right && b.max.y >= v.bottom && b.min.y <= v.top;
+}
+
+void RenderSystem::updateVisibility() {
+    MainCamera* cam = MainCamera::main();
+    if (!cam) return;
+    Camera view = cam->view();
+    // A copy: visibility callbacks may create or destroy renderers.
+    order_ = sprites_;
+    for (SpriteRenderer* s : order_) {
+        if (std::find(sprites_.begin(), sprites_.end(), s) == sprites_.end()) continue;  // gone meanwhile
+        Entity& e = s->entity();
+        bool active = e.activeInHierarchy() && !s->isDestroying();
+        bool now = active && s->enabled() && !s->sprite.empty() && s->anim() &&
+                   overlaps(s->bounds(), view.viewRectAtZ(e.position().z));
+        if (now == s->visible_) continue;
+        s->visible_ = now;
+        if (!active) continue;  // an inactive entity hears nothing; it starts unseen when back
+        for (size_t i = 0; i < e.components().size(); ++i) {
+            Component* c = e.components()[i].get();
+            if (!c->isActiveAndEnabled() || !c->started()) continue;
+            if (now) c->onBecameVisible();
+            else c->onBecameInvisible();
+        }
+    }
+}
+
+namespace {
+struct Item {
+    int sorting;
+    float z;
+    uint64_t seq;
+    int kind;  // 0 sprite, 1 line, 2 particles
+    void* p;
+};
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+void RenderSystem::draw() {
+    MainCamera* cam = MainCamera::main();
+    if (!cam) {
+        renderer_.clear({0, 0, 0, 1});
+        for (auto& o : overlays_) o();
+        return;
+    }
+    Camera view = cam->view();
+    const Atlas& atlas = renderer_.atlas();
+    renderer_.clear(cam->background);
+
+    // Backdrops, farthest first.
+    std::vector<Backdrop*> bds;
+    for (Backdrop* b : backdrops_)
+        if (b->isActiveAndEnabled() && !b->texture.empty()) bds.push_back(b);
+    std::sort(bds.begin(), bds.end(), [](Backdrop* a, Backdrop* b) { return a->entity().position().z > b->entity().position().z; });
+    for (Backdrop* b : bds) {
+        auto fid = atlas.findFrame(b->texture.name);
+        if (!fid) continue;
+        const AtlasFrame& f = atlas.frame(*fid);
+        float z = b->entity().position().z;
+        ViewRect vr = view.viewRectAtZ(z);
+        float tile = b->tileSize > 0 ? b->tileSize : f.worldSize().y;
+        float ppu = float(Renderer::kLogicalHeight) / vr.height();
+        float ox = b->textureOffset.x - std::floor(b->textureOffset.x);
+        float oy = b->textureOffset.y - std::floor(b->textureOffset.y);
+        // Moving the sampling window by the offset moves the picture the other way.
+        float x0 = std::floor(vr.left / tile) * tile - ox * tile;
+        float y0 = std::floor(vr.bottom / tile) * tile - oy * tile;
+        Vec2 px{tile * ppu + 1, tile * ppu + 1};  // one pixel of overlap hides seams
+        for (float y = y0; y < vr.top + tile; y += tile)
+            for (float x = x0; x < vr.right + tile; x += tile) {
+                Vec3 c = view.worldToLogical({x + tile * 0.5f, y + tile * 0.5f, z});
+                renderer_.drawSprite(*fid, {c.x, c.y}, px, 0, false, false, b->tint, false,
+                                     b->additive ? Blend::Additive : Blend::Alpha);
+            }
+    }
+
+    std::vector<Item> items;
+    items.reserve(sprites_.size() + lines_.size() + particles_.size());
+    for (SpriteRenderer* s : sprites_)
+        if (s->visible_) items.push_back({s->sortingOrder, s->entity().position().z, s->order_, 0, s});
+    for (LineRenderer* l : lines_)
+        if (l->isActiveAndEnabled() && l->points.size() > 1) items.push_back({l->sortingOrder, l->entity().position().z, 0, 1, l});
+    for (ParticleBurst* p : particles_)
+        if (p->isActiveAndEnabled() && p->alive()) items.push_back({p->sortingOrder, p->entity().position().z, 0, 2, p});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.sorting != b.sorting) return a.sorting < b.sorting;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+
+    for (const Item& it : items) {
+        if (it.kind == 0) {
+            auto* s = static_cast<SpriteRenderer*>(it.p);
+            Entity& e = s->entity();
+            FrameId fid = s->currentFrame();
+            const AtlasFrame& f = atlas.frame(fid);
+            Vec3 sc = e.lossyScale();
+            Vec3 at = view.worldToLogical(e.position());
+            float ppu = pixelsPerUnit(*cam, e.position().z);
+            Vec2 size{f.worldSize().x * std::fabs(sc.x) * ppu, f.worldSize().y * std::fabs(sc.y) * ppu};
+            float angle = -e.eulerAngles().z;
+            renderer_.drawSprite(fid, {at.x, at.y}, size, angle, s->flipX != (sc.x < 0), s->flipY != (sc.y < 0),
+                                 times(s->color, s->materialColor), s->material == Material::WhiteFlash,
+                                 s->material == Material::Additive ? Blend::Additive : Blend::Alpha);
+        } else if (it.kind == 1) {
+            auto* l = static_cast<LineRenderer*>(it.p);
+            float ppu = pixelsPerUnit(*cam, l->entity().position().z);
+            for (size_t i = 1; i < l->points.size(); ++i) {
+                Vec3 a = l->worldSpace ? l->points[i - 1] : l->entity().transformPoint(l->points[i - 1]);
+                Vec3 b = l->worldSpace ? l->points[i] : l->entity().transformPoint(l->points[i]);
+                Vec3 sa = view.worldToLogical(a), sb = view.worldToLogical(b);
+                renderer_.drawLine({sa.x, sa.y}, {sb.x, sb.y}, std::max(1.0f, l->width * ppu), l->color,
+                                   l->additive ? Blend::Additive : Blend::Alpha);
+            }
+        } else {
+            auto* p = static_cast<ParticleBurst*>(it.p);
+            FrameId fid = atlas.dot();
+            if (!p->sprite.empty())
+                if (auto f = atlas.findFrame(p->sprite.name)) fid = *f;
+            float ppu = pixelsPerUnit(*cam, p->entity().position().z);
+            for (const auto& q : p->particles()) {
+                if (q.age >= q.life) continue;
+                float t = q.age / q.life;
+                Vec3 at = view.worldToLogical(q.pos);
+                float sz = lerp(p->sizeStart, p->sizeEnd, t) * ppu;
+                renderer_.drawSprite(fid, {at.x, at.y}, {sz, sz}, 0, false, false, lerp(p->colorStart, p->colorEnd, t), false,
+                                     p->additive ? Blend::Additive : Blend::Alpha);
+            }
+        }
+    }
+    for (auto& o : overlays_) o();
+}
+
+}  // namespace sf

@@ -1,0 +1,62 @@
+#pragma once
+// Draws the world through the main camera and tells renderers' entities when they enter or
+// leave the view. Headless runs draw only when asked (a screenshot is due); visibility is
+// evaluated every frame either way.
+#include <functional>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/render/renderer.h"
+
+namespace sf {
+
+class SpriteRenderer;
+class LineRenderer;
+class Backdrop;
+class ParticleBurst;
+class MainCamera;
+
+class RenderSystem : public System {
+public:
+    RenderSystem(World& w, Renderer& r);
+    ~RenderSystem() override;
+    void run(Stage stage, double dt) override;
+
+    Renderer& renderer() { return renderer_; }
+    // Draw the coming frames (window) or only the next one (headless screenshots).
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    void drawNextFrame() { drawNext_ = true; }
+    bool drewThisFrame() const { return drew_; }
+    // Called after the world is drawn, before present (the UI paints here).
+    void addOverlay(std::function<void()> paint) { overlays_.push_back(std::move(paint)); }
+
+    // Logical pixels per world unit at world depth z for the current camera.
+    float pixelsPerUnit(const MainCamera& cam, float z) const;
+
+    void add(SpriteRenderer* s);
+    void remove(SpriteRenderer* s);
+    void add(LineRenderer* l);
+    void remove(LineRenderer* l);
+    void add(Backdrop* b);
+    void remove(Backdrop* b);
+    void add(ParticleBurst* p);
+    void remove(ParticleBurst* p);
+
+    static RenderSystem* of(World& w) { return w.service<RenderSystem>(); }
+
+private:
+    void updateVisibility();
+    void draw();
+    World& world_;
+    Renderer& renderer_;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<LineRenderer*> lines_;
+    std::vector<Backdrop*> backdrops_;
+    std::vector<ParticleBurst*> particles_;
+    std::vector<SpriteRenderer*> order_;  // reused each frame
+    std::vector<std::function<void()>> overlays_;
+    uint64_t nextOrder_ = 1;
+    bool drawEveryFrame_ = false, drawNext_ = false, drew_ = false;
+};
+
+}  // namespace sf

@@ -1,0 +1,86 @@
+#include "platform/render/sprite_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/entity.h"
+#include "platform/core/world.h"
+#include "platform/render/render_system.h"
+
+namespace sf {
+
+SF_REGISTER(SpriteRenderer)
+
+void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
+    c.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("flipX", &SpriteRenderer::flipX)
+        .field("flipY", &SpriteRenderer::flipY)
+        .field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .field("material", &SpriteRenderer::material)
+        .field("materialColor", &SpriteRenderer::materialColor)
+        .field("animSpeed", &SpriteRenderer::animSpeed);
+}
+
+void SpriteRenderer::onCreate() {
+    animStart_ = world().time().time;
+    if (auto* rs = RenderSystem::of(world())) rs->add(this);
+}
+
+void SpriteRenderer::onDestroy() {
+    if (auto* rs = RenderSystem::of(world())) rs->remove(this);
+}
+
+void SpriteRenderer::play(const std::string& ref) {
+    if (sprite.name == ref) return;
+    sprite.name = ref;
+    animStart_ = world().time().time;
+}
+
+const AtlasAnim* SpriteRenderer::anim() const {
+    if (animFor_ != sprite.name || !anim_) {
+        animFor_ = sprite.name;
+        auto* rs = RenderSystem::of(world());
+        anim_ = rs && !sprite.name.empty() ? rs->renderer().atlas().findAnim(sprite.name) : nullptr;
+    }
+    return anim_;
+}
+
+static size_t frameIndex(const AtlasAnim& a, double elapsed, float speed) {
+    size_t n = a.frames.size();
+    auto i = size_t(std::max(0.0, elapsed * a.fps * speed));
+    return a.loop ? i % n : std::min(i, n - 1);
+}
+
+bool SpriteRenderer::animationDone() const {
+    const AtlasAnim* a = anim();
+    if (!a || a->loop) return false;
+    return double(a->frames.size()) <= (world().time().time - animStart_) * a->fps * animSpeed;
+}
+
+FrameId SpriteRenderer::currentFrame() const {
+    const AtlasAnim* a = anim();
+    if (!a) return 0;
+    return a->frames[frameIndex(*a, world().time().time - animStart_, animSpeed)];
+}
+
+WorldBox SpriteRenderer::bounds() const {
+    const AtlasAnim* a = anim();
+    Vec3 p = entity().position();
+    if (!a) return {p.xy(), p.xy()};
+    auto* rs = RenderSystem::of(world());
+    const AtlasFrame& f = rs->renderer().atlas().frame(a->frames[0]);
+    Vec3 s = entity().lossyScale();
+    Vec2 size{f.worldSize().x * std::fabs(s.x), f.worldSize().y * std::fabs(s.y)};
+    Vec2 lo{-f.pivot.x * size.x, -f.pivot.y * size.y};
+    Quat r = entity().rotation();
+    WorldBox b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+    for (Vec2 c : {lo, Vec2{lo.x + size.x, lo.y}, Vec2{lo.x, lo.y + size.y}, lo + size}) {
+        Vec3 w = p + r.rotate(Vec3(c));
+        b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y)};
+        b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y)};
+    }
+    return b;
+}
+
+}  // namespace sf
