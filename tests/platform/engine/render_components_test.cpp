@@ -1,0 +1,110 @@
+// Sprites drawn through the main camera, their visibility callbacks, and the animator.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/render/animator.h"
+#include "platform/render/main_camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
+
+using namespace sf;
+
+namespace {
+
+std::vector<std::string> g_seen;
+
+class SeenProbe : public Component {
+    SF_COMPONENT(SeenProbe)
+public:
+    static void describe(ClassBuilder<SeenProbe>&) {}
+    void onBecameVisible() override { g_seen.push_back("visible"); }
+    void onBecameInvisible() override { g_seen.push_back("invisible"); }
+};
+SF_REGISTER(SeenProbe)
+
+struct RenderFixture : ::testing::Test {
+    test::Harness h{std::string(SF_SOURCE_DIR) + "/tests/platform/engine/fixtures/content"};
+    Entity* block = nullptr;
+    void SetUp() override {
+        g_seen.clear();
+        h.open("Stage");
+        block = h.world().find("Block");
+    }
+};
+
+TEST_F(RenderFixture, VisibilityFollowsTheViewEdge) {
+    h.frames(2);  // the probe starts at frame 1; it hears the first change after that
+    ASSERT_EQ(g_seen, std::vector<std::string>{"visible"});
+    float right = MainCamera::main()->view().viewRectAtZ(0).right;
+    block->setPosition({right + 0.2f, 0, 0});  // 4 art px at ppu 4 = 1 unit wide: half of it still inside
+    h.frames(1);
+    EXPECT_TRUE(block->getComponent<SpriteRenderer>()->isVisible());
+    block->setPosition({right + 0.6f, 0, 0});
+    h.frames(1);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"visible", "invisible"}));
+    block->setPosition({0, 0, 0});
+    block->getComponent<SpriteRenderer>()->setEnabled(false);
+    h.frames(1);
+    EXPECT_EQ(g_seen.size(), 2u);  // disabled renderers stay unseen
+}
+
+TEST_F(RenderFixture, SpriteLandsWhereTheCameraPutsIt) {
+    block->setPosition({0, 1.125f, 0});  // straight ahead of the camera: the screen centre
+    h.engine.renderSystem().drawNextFrame();
+    h.frames(1);
+    Renderer& r = h.engine.renderer();
+    float ppu = h.engine.renderSystem().pixelsPerUnit(*MainCamera::main(), 0);
+    EXPECT_NEAR(ppu, 960 / 9.75f, 0.5f);
+    Rgba8 c = r.readPixel(270, 480);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0);
+    // The white pixel is the top-left quarter-unit of the block.
+    Rgba8 tl = r.readPixel(int(270 - ppu * 0.4f), int(480 - ppu * 0.4f));
+    EXPECT_EQ(tl.g, 255);
+    Rgba8 outside = r.readPixel(int(270 + ppu * 0.6f), 480);
+    EXPECT_EQ(outside.r, 0);
+}
+
+TEST_F(RenderFixture, WhiteFlashAndTint) {
+    block->setPosition({0, 1.125f, 0});
+    auto* s = block->getComponent<SpriteRenderer>();
+    s->material = Material::WhiteFlash;
+    h.engine.renderSystem().drawNextFrame();
+    h.frames(1);
+    Rgba8 c = h.engine.renderer().readPixel(270, 480);
+    EXPECT_EQ(c.g, 255);
+    s->material = Material::Default;
+    s->color = {0.5f, 1, 1, 1};
+    h.engine.renderSystem().drawNextFrame();
+    h.frames(1);
+    EXPECT_NEAR(h.engine.renderer().readPixel(270, 480).r, 128, 2);
+}
+
+TEST_F(RenderFixture, AnimatorPicksStatesAndPlaysTriggersOnce) {
+    auto* a = block->addComponent<Animator>();
+    a->states = {{"block:blink", {"isSuper"}, {}}, {"block:idle", {}, {}}};
+    a->triggers = {{"isShooting", "block:blink"}};
+    h.frames(1);
+    auto* s = block->getComponent<SpriteRenderer>();
+    EXPECT_EQ(s->playing(), "block:idle");
+    a->setBool("isSuper", true);
+    h.frames(1);
+    EXPECT_EQ(s->playing(), "block:blink");
+    a->setBool("isSuper", false);
+    a->setTrigger("isShooting");
+    h.frames(1);
+    EXPECT_EQ(s->playing(), "block:blink");
+    h.frames(20);  // two frames at 10 fps, then back to the state
+    EXPECT_EQ(s->playing(), "block:idle");
+
+    Entity* twin = h.world().createEntity("Twin");
+    twin->addComponent<SpriteRenderer>();
+    auto* b = twin->addComponent<Animator>();
+    a->setBool("isSuper", true);
+    b->copyFrom(*a);
+    EXPECT_TRUE(b->getBool("isSuper"));
+    EXPECT_EQ(twin->getComponent<SpriteRenderer>()->playing(), "block:blink");
+}
+
+}  // namespace
