@@ -1,0 +1,173 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/trigger_world_impl.h"
+
+namespace sf {
+
+auto TriggerWorld::Impl::find(ColliderId id) -> Collider* {
+    if (id.slot >= colliders.size()) return nullptr;
+    Collider& c = colliders[id.slot];
+    return c.alive && c.generation == id.generation ? &c : nullptr;
+}
+
+auto TriggerWorld::Impl::find(ColliderId id) const -> const Collider* {
+    return const_cast<Impl*>(this)->find(id);
+}
+
+void TriggerWorld::Impl::setBoxGeometry(Collider& c, Vec2 size, Vec2 offset, float angleDeg) {
+    c.size = {std::fabs(size.x), std::fabs(size.y)};
+    c.offset = offset;
+    c.angleDeg = angleDeg;
+    c.box.SetAsBox(c.size.x * 0.5f, c.size.y * 0.5f, b2Vec2(offset.x, offset.y),
+                   angleDeg * kDeg2Rad);
+    // Box2D pads polygons with a skin for stacking; a trigger must use the exact outline.
+    c.box.m_radius = 0.0f;
+}
+
+void TriggerWorld::Impl::setCircleGeometry(Collider& c, float radius, Vec2 offset) {
+    c.radius = std::fabs(radius);
+    c.offset = offset;
+    c.circle.m_p.Set(offset.x, offset.y);
+    c.circle.m_radius = c.radius;
+}
+
+void TriggerWorld::Impl::markDirty(uint32_t slot) {
+    Hot& h = hot[slot];
+    if (h.dirty) return;
+    h.dirty = true;
+    dirtyColliders.push_back(slot);
+}
+
+ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bool trigger,
+                                           uint64_t userData) {
+    uint32_t slot;
+    if (!freeColliders.empty()) {
+        slot = takeFree(freeColliders);
+    } else {
+        slot = static_cast<uint32_t>(colliders.size());
+        colliders.emplace_back();
+        hot.emplace_back();
+    }
+    Collider& c = colliders[slot];
+    c.alive = true;
+    c.enabled = true;
+    c.requery = false;
+    c.kind = kind;
+    c.userData = userData;
+    c.proxy = b2_nullNode;
+    c.links.clear();
+    hot[slot].body = bodyId.slot;
+    hot[slot].trigger = trigger;
+    bodies[bodyId.slot].colliders.push_back(slot);
+    markDirty(slot);
+    return {slot, c.generation};
+}
+
+void TriggerWorld::Impl::removeProxy(uint32_t slot) {
+    Collider& c = colliders[slot];
+    if (c.proxy == b2_nullNode) return;  // none before its first step
+    tree.DestroyProxy(c.proxy);
+    c.proxy = b2_nullNode;
+}
+
+void TriggerWorld::Impl::releaseCollider(uint32_t slot) {
+    endContacts(slot);
+    removeProxy(slot);
+    auto& owned = bodies[hot[slot].body].colliders;
+    owned.erase(std::find(owned.begin(), owned.end(), slot));
+    Collider& c = colliders[slot];
+    c.alive = false;
+    c.generation = nextGeneration(c.generation);
+    freeColliders.push_back(slot);
+}
+
+ColliderId TriggerWorld::addBox(BodyId body, Vec2 size, Vec2 offset, float angleDeg, bool trigger,
+                                uint64_t userData) {
+    if (!impl_->find(body) || !Impl::finite(size) || !Impl::finite(offset) ||
+        !Impl::finite(angleDeg))
+        return {};
+    ColliderId id = impl_->addCollider(body, ColliderShape::Box, trigger, userData);
+    Impl::setBoxGeometry(impl_->colliders[id.slot], size, offset, angleDeg);
+    return id;
+}
+
+ColliderId TriggerWorld::addCircle(BodyId body, float radius, Vec2 offset, bool trigger,
+                                   uint64_t userData) {
+    if (!impl_->find(body) || !Impl::finite(radius) || !Impl::finite(offset)) return {};
+    ColliderId id = impl_->addCollider(body, ColliderShape::Circle, trigger, userData);
+    Impl::setCircleGeometry(impl_->colliders[id.slot], radius, offset);
+    return id;
+}
+
+bool TriggerWorld::destroyCollider(ColliderId id) {
+    if (!impl_->find(id)) return false;
+    impl_->releaseCollider(id.slot);
+    return true;
+}
+
+bool TriggerWorld::setEnabled(ColliderId id, bool enabled) {
+    Impl::Collider* c = impl_->find(id);
+    if (!c) return false;
+    if (c->enabled == enabled) return true;
+    c->enabled = enabled;
+    if (enabled) {
+        impl_->markDirty(id.slot);  // the next step gives it a proxy and looks for partners
+        return true;
+    }
+    impl_->endContacts(id.slot);
+    impl_->removeProxy(id.slot);
+    return true;
+}
+
+bool TriggerWorld::setTrigger(ColliderId id, bool trigger) {
+    Impl::Collider* c = impl_->find(id);
+    if (!c) return false;
+    bool& current = impl_->hot[id.slot].trigger;
+    if (current == trigger) return true;
+    current = trigger;
+    // Pairs that lost their last trigger are dropped by the next step; new eligible partners
+    // may already overlap without anything moving, so look for them.
+    if (trigger) c->requery = true;
+    impl_->markDirty(id.slot);
+    return true;
+}
+
+bool TriggerWorld::setBox(ColliderId id, Vec2 size, Vec2 offset, float angleDeg) {
+    Impl::Collider* c = impl_->find(id);
+    if (!c || c->kind != ColliderShape::Box) return false;
+    if (!Impl::finite(size) || !Impl::finite(offset) || !Impl::finite(angleDeg)) return false;
+    Impl::setBoxGeometry(*c, size, offset, angleDeg);
+    impl_->markDirty(id.slot);
+    return true;
+}
+
+bool TriggerWorld::setCircle(ColliderId id, float radius, Vec2 offset) {
+    Impl::Collider* c = impl_->find(id);
+    if (!c || c->kind != ColliderShape::Circle) return false;
+    if (!Impl::finite(radius) || !Impl::finite(offset)) return false;
+    Impl::setCircleGeometry(*c, radius, offset);
+    impl_->markDirty(id.slot);
+    return true;
+}
+
+std::optional<Aabb2> TriggerWorld::bounds(ColliderId id) const {
+    const Impl::Collider* c = impl_->find(id);
+    if (!c) return std::nullopt;
+    b2AABB box;
+    c->shape().ComputeAABB(&box, impl_->bodies[impl_->hot[id.slot].body].xf, 0);
+    return Aabb2{{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
+}
+
+std::optional<ColliderInfo> TriggerWorld::collider(ColliderId id) const {
+    const Impl::Collider* c = impl_->find(id);
+    if (!c) return std::nullopt;
+    const Impl::Hot& h = impl_->hot[id.slot];
+    BodyId body{h.body, impl_->bodies[h.body].generation};
+    return ColliderInfo{body,        c->kind,   c->size,    c->radius,  c->offset,
+                        c->angleDeg, h.trigger, c->enabled, c->userData};
+}
+
+bool TriggerWorld::valid(ColliderId id) const { return impl_->find(id) != nullptr; }
+
+}  // namespace sf

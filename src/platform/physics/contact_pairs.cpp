@@ -1,0 +1,65 @@
+#include <algorithm>
+#include <utility>
+
+#include "platform/physics/trigger_world_impl.h"
+
+namespace sf {
+
+ContactSide TriggerWorld::Impl::side(uint32_t slot) const {
+    const Collider& c = colliders[slot];
+    uint32_t body = hot[slot].body;
+    const Body& b = bodies[body];
+    return {ColliderId{slot, c.generation}, BodyId{body, b.generation}, c.userData, b.userData};
+}
+
+void TriggerWorld::Impl::pushEvent(ContactEvent::Type type, const Pair& p) {
+    events.push_back({type, side(p.a), side(p.b)});
+}
+
+void TriggerWorld::Impl::sortEventsFrom(size_t first) {
+    // Pool and tree order depend on history; collider ids give callers a stable order.
+    std::sort(events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
+              [](const ContactEvent& x, const ContactEvent& y) {
+                  if (x.a.collider != y.a.collider) return x.a.collider < y.a.collider;
+                  return x.b.collider < y.b.collider;
+              });
+}
+
+void TriggerWorld::Impl::addPair(uint32_t a, uint32_t b) {
+    if (b < a) std::swap(a, b);
+    uint32_t index;
+    if (!freePairs.empty()) {
+        index = takeFree(freePairs);
+    } else {
+        index = static_cast<uint32_t>(pairs.size());
+        pairs.emplace_back();
+    }
+    pairs[index] = Pair{a, b, false};
+    colliders[a].links.push_back({b, index});
+    colliders[b].links.push_back({a, index});
+}
+
+void TriggerWorld::Impl::removePair(uint32_t index) {
+    const Pair& p = pairs[index];
+    for (uint32_t slot : {p.a, p.b}) {
+        auto& links = colliders[slot].links;
+        auto it = std::find_if(links.begin(), links.end(),
+                               [index](const Link& l) { return l.pair == index; });
+        *it = links.back();
+        links.pop_back();
+    }
+    freePairs.push_back(index);
+}
+
+void TriggerWorld::Impl::endContacts(uint32_t slot) {
+    size_t first = events.size();
+    auto& links = colliders[slot].links;
+    while (!links.empty()) {
+        uint32_t index = links.back().pair;
+        if (pairs[index].touching) pushEvent(ContactEvent::Type::Exit, pairs[index]);
+        removePair(index);
+    }
+    sortEventsFrom(first);
+}
+
+}  // namespace sf

@@ -1,0 +1,130 @@
+#include <utility>
+
+#include "platform/physics/trigger_world_impl.h"
+
+namespace sf {
+
+TriggerWorld::TriggerWorld() : impl_(std::make_unique<Impl>()) {}
+TriggerWorld::~TriggerWorld() = default;
+TriggerWorld::TriggerWorld(TriggerWorld&&) noexcept = default;
+TriggerWorld& TriggerWorld::operator=(TriggerWorld&&) noexcept = default;
+
+auto TriggerWorld::Impl::find(BodyId id) -> Body* {
+    if (id.slot >= bodies.size()) return nullptr;
+    Body& b = bodies[id.slot];
+    return b.alive && b.generation == id.generation ? &b : nullptr;
+}
+
+auto TriggerWorld::Impl::find(BodyId id) const -> const Body* {
+    return const_cast<Impl*>(this)->find(id);
+}
+
+void TriggerWorld::Impl::setPose(Body& b, Vec2 pos, float angleDeg) {
+    b.position = pos;
+    b.angleDeg = angleDeg;
+    b.xf.Set(b2Vec2(pos.x, pos.y), angleDeg * kDeg2Rad);
+}
+
+void TriggerWorld::Impl::markBodyMoved(Body& b) {
+    for (uint32_t slot : b.colliders) markDirty(slot);
+}
+
+BodyId TriggerWorld::createBody(BodyType type, Vec2 pos, float angleDeg, uint64_t userData) {
+    if (!Impl::finite(pos) || !Impl::finite(angleDeg)) return {};
+    Impl& im = *impl_;
+    uint32_t slot;
+    if (!im.freeBodies.empty()) {
+        slot = Impl::takeFree(im.freeBodies);
+    } else {
+        slot = static_cast<uint32_t>(im.bodies.size());
+        im.bodies.emplace_back();
+    }
+    Impl::Body& b = im.bodies[slot];
+    b.alive = true;
+    b.type = type;
+    b.velocity = {};
+    b.movePending = false;
+    b.userData = userData;
+    b.colliders.clear();
+    Impl::setPose(b, pos, angleDeg);
+    return {slot, b.generation};
+}
+
+bool TriggerWorld::destroyBody(BodyId id) {
+    Impl::Body* b = impl_->find(id);
+    if (!b) return false;
+    size_t first = impl_->events.size();
+    while (!b->colliders.empty()) impl_->releaseCollider(b->colliders.back());
+    impl_->sortEventsFrom(first);
+    b->alive = false;
+    b->generation = Impl::nextGeneration(b->generation);
+    impl_->freeBodies.push_back(id.slot);
+    return true;
+}
+
+bool TriggerWorld::setBodyType(BodyId id, BodyType type) {
+    Impl::Body* b = impl_->find(id);
+    if (!b) return false;
+    b->type = type;
+    return true;
+}
+
+bool TriggerWorld::setVelocity(BodyId id, Vec2 velocity) {
+    Impl::Body* b = impl_->find(id);
+    if (!b || !Impl::finite(velocity)) return false;
+    b->velocity = velocity;
+    return true;
+}
+
+bool TriggerWorld::moveTo(BodyId id, Vec2 pos, float angleDeg) {
+    Impl::Body* b = impl_->find(id);
+    if (!b || !Impl::finite(pos) || !Impl::finite(angleDeg)) return false;
+    b->movePending = true;
+    b->movePosition = pos;
+    b->moveAngleDeg = angleDeg;
+    return true;
+}
+
+bool TriggerWorld::setTransform(BodyId id, Vec2 pos, float angleDeg) {
+    Impl::Body* b = impl_->find(id);
+    if (!b || !Impl::finite(pos) || !Impl::finite(angleDeg)) return false;
+    // The frame loop pushes every transform each fixed step; most have not changed.
+    if (pos == b->position && angleDeg == b->angleDeg) return true;
+    Impl::setPose(*b, pos, angleDeg);
+    impl_->markBodyMoved(*b);
+    return true;
+}
+
+std::optional<Vec2> TriggerWorld::bodyPosition(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    if (!b) return std::nullopt;
+    return b->position;
+}
+
+std::optional<BodyInfo> TriggerWorld::body(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    if (!b) return std::nullopt;
+    return BodyInfo{b->type, b->position, b->angleDeg, b->velocity, b->userData};
+}
+
+bool TriggerWorld::valid(BodyId id) const { return impl_->find(id) != nullptr; }
+
+void TriggerWorld::step(float dt) {
+    Impl& im = *impl_;
+    im.integrate(dt);
+    im.syncProxies();
+    im.findNewPairs();
+    im.updatePairs();
+    for (uint32_t slot : im.dirtyColliders) im.hot[slot].dirty = false;
+    im.dirtyColliders.clear();
+    for (uint32_t slot : im.moveBuffer) im.hot[slot].moved = false;
+    im.moveBuffer.clear();
+}
+
+void TriggerWorld::drainEvents(std::vector<ContactEvent>& out) {
+    // Swapping keeps both buffers' capacity: a caller reusing its vector allocates nothing.
+    out.clear();
+    std::swap(out, impl_->events);
+}
+
+}  // namespace sf
