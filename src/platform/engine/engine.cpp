@@ -8,6 +8,7 @@
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 #include "platform/render/atlas.h"
 #include "platform/render/render_system.h"
@@ -29,6 +30,7 @@ struct Engine::Impl {
     AudioOutput output{mixer, [](const std::string& line) { log::info(line); }};
     std::unique_ptr<AudioSystem> audio;
     ObjectPool pool{world};
+    PhysicsSystem physics{world};
     bool down = false;
 
     explicit Impl(const EngineConfig& cfg) : content(cfg.content), prefs(cfg.prefs) {

@@ -1,0 +1,109 @@
+// Bodies and colliders on entities: motion, contacts delivered to the right entities, and
+// contacts ended by disabling.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/physics/physics_components.h"
+
+using namespace sf;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class ContactProbe : public Component {
+    SF_COMPONENT(ContactProbe)
+public:
+    static void describe(ClassBuilder<ContactProbe>&) {}
+    void onTriggerEnter(Component& other) override { g_log.push_back(entity().name + "+" + other.entity().name); }
+    void onTriggerExit(Component& other) override { g_log.push_back(entity().name + "-" + other.entity().name); }
+};
+SF_REGISTER(ContactProbe)
+
+struct PhysicsFixture : ::testing::Test {
+    test::Harness h{std::string(SF_SOURCE_DIR) + "/tests/platform/engine/fixtures/content"};
+    void SetUp() override { g_log.clear(); }
+    Entity* body(const char* name, Vec3 at) {
+        Entity* e = h.world().createEntity(name);
+        e->setPosition(at);
+        e->addComponent<Rigidbody2D>();
+        e->addComponent<ContactProbe>();
+        return e;
+    }
+    void steps(int n) { h.frames(n); }
+};
+
+TEST_F(PhysicsFixture, VelocityMovesTheEntityAndMovePositionLandsNextStep) {
+    Entity* e = body("Mover", {0, 0, 3});
+    e->addComponent<BoxCollider2D>();
+    auto* rb = e->getComponent<Rigidbody2D>();
+    rb->setVelocity({1, 0});
+    steps(60);  // one second of fixed steps
+    EXPECT_NEAR(e->position().x, 1.0f, 0.03f);
+    EXPECT_EQ(e->position().z, 3);
+    rb->setVelocity({0, 0});
+    rb->movePosition({-2, 1});
+    EXPECT_NEAR(e->position().x, 1.0f, 0.03f);
+    steps(2);
+    EXPECT_EQ(e->position().xy(), Vec2(-2, 1));
+}
+
+TEST_F(PhysicsFixture, EnterAndExitReachBothSides) {
+    Entity* a = body("A", {0, 0, 0});
+    a->addComponent<CircleCollider2D>()->radius = 0.25f;
+    Entity* b = body("B", {3, 0, 0});
+    b->addComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+    steps(2);
+    EXPECT_TRUE(g_log.empty());
+    b->setPosition({0.4f, 0, 0});  // moved by game code: the body follows at the next step
+    steps(2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A+B", "B+A"}));
+    g_log.clear();
+    b->setPosition({3, 0, 0});
+    steps(2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A-B", "B-A"}));
+}
+
+TEST_F(PhysicsFixture, ChildColliderReportsToItselfAndItsAncestorsBody) {
+    Entity* ship = body("Ship", {0, 0, 0});
+    Entity* wing = h.world().createEntity("Wing", ship);
+    wing->setLocalPosition({0.75f, 0, 0});
+    wing->addComponent<ContactProbe>();
+    wing->addComponent<BoxCollider2D>()->size = {0.3f, 0.3f};
+    Entity* shot = body("Shot", {0.75f, 0.1f, 0});
+    shot->addComponent<BoxCollider2D>()->size = {0.1f, 0.1f};
+    steps(2);
+    std::sort(g_log.begin(), g_log.end());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Ship+Shot", "Shot+Wing", "Wing+Shot"}));
+    EXPECT_EQ(wing->getComponent<BoxCollider2D>()->attachedBody(), ship->getComponent<Rigidbody2D>());
+}
+
+TEST_F(PhysicsFixture, DisabledColliderOrInactiveEntityEndsTheContact) {
+    Entity* a = body("A", {0, 0, 0});
+    auto* ca = a->addComponent<BoxCollider2D>();
+    Entity* b = body("B", {0.2f, 0, 0});
+    b->addComponent<BoxCollider2D>();
+    steps(2);
+    g_log.clear();
+    ca->setEnabled(false);
+    steps(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A-B", "B-A"}));
+    ca->setEnabled(true);
+    steps(2);
+    g_log.clear();
+    b->setActive(false);
+    steps(2);
+    // B is inactive and hears nothing; A hears the exit.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A-B"}));
+}
+
+TEST_F(PhysicsFixture, NoContactWithinOneBody) {
+    Entity* a = body("A", {0, 0, 0});
+    a->addComponent<BoxCollider2D>();
+    Entity* part = h.world().createEntity("Part", a);
+    part->addComponent<BoxCollider2D>();
+    steps(3);
+    EXPECT_TRUE(g_log.empty());
+}
+
+}  // namespace
