@@ -1,0 +1,45 @@
+#include "platform/input/keys.h"
+
+#include <SDL2/SDL_keyboard.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace sf {
+
+static bool has(const std::vector<SDL_Keycode>& v, SDL_Keycode k) { return std::find(v.begin(), v.end(), k) != v.end(); }
+
+void KeySet::age() {
+    pressed_.clear();
+    released_.clear();
+}
+
+void KeySet::set(SDL_Keycode k, bool down) {
+    if (k == SDLK_UNKNOWN || has(held_, k) == down) return;
+    if (down) {
+        held_.push_back(k);
+        pressed_.push_back(k);
+    } else {
+        std::erase(held_, k);
+        released_.push_back(k);
+    }
+}
+
+void KeySet::releaseAll() {
+    released_.insert(released_.end(), held_.begin(), held_.end());
+    held_.clear();
+}
+
+bool KeySet::held(SDL_Keycode k) const { return has(held_, k); }
+bool KeySet::pressed(SDL_Keycode k) const { return has(pressed_, k); }
+bool KeySet::released(SDL_Keycode k) const { return has(released_, k); }
+
+SDL_Keycode keyFromName(std::string_view name) {
+    char buf[64];  // SDL wants a terminated string; key names are short
+    if (name.empty() || name.size() >= sizeof buf) return SDLK_UNKNOWN;
+    std::memcpy(buf, name.data(), name.size());
+    buf[name.size()] = 0;
+    return SDL_GetKeyFromName(buf);
+}
+
+}  // namespace sf

@@ -1,0 +1,33 @@
+#pragma once
+// The UI's part of the frame loop. Input stage: layouts and scroll ranges are brought up to date,
+// then touches are routed to widgets (PointerRouter) using the world's Input service. Render
+// stage: every active canvas is drawn through the painter, lowest sorting order first. Add it
+// after the InputDriver and after the world's sprite drawing, so the UI lands on top.
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/ui/painter.h"
+#include "platform/ui/pointer_router.h"
+
+namespace sf {
+
+class Canvas;
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(World& world) : world_(world) {}
+    void setPainter(UiPainter* painter) { painter_ = painter; }
+    void run(Stage stage, double dt) override;
+    // Touches currently held by a widget.
+    size_t heldTouches() const { return router_.heldTouches(); }
+
+private:
+    void layout();
+    void refreshLooks();
+    World& world_;
+    UiPainter* painter_ = nullptr;
+    PointerRouter router_;
+    std::vector<Canvas*> canvases_;
+};
+
+}  // namespace sf
