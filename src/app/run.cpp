@@ -16,6 +16,8 @@
 #include "platform/core/state_probe.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_script.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 
@@ -89,8 +91,7 @@ int run(const Options& opts) {
         throw UsageError("cannot write the trace file " + opts.trace);
     setContentLog([](std::string_view line) { log::info(line); });
 
-    for (auto [flag, given] : {std::pair{"--input", !opts.input.empty()}, std::pair{"--autopilot", opts.autopilot}})
-        if (given) throw UsageError(std::string(flag) + " is not available yet");
+    if (opts.autopilot) throw UsageError("--autopilot is not available yet");
 
     uint64_t seed = opts.seed ? *opts.seed : std::random_device{}();
     rng().reseed(seed);
@@ -107,8 +108,16 @@ int run(const Options& opts) {
     Engine engine(cfg);
     World& world = engine.world();
     Screenshots shots(opts, engine.renderSystem());
+    if (!opts.input.empty()) {
+        try {
+            engine.input().setScript(InputScript::load(opts.input));
+        } catch (const InputScriptError& e) {
+            throw UsageError(e.what());
+        }
+    }
     if (!headless) {
         app::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         log::info(fmt::format("start-up took {:.0f} ms", seconds(wallStart) * 1000));
     }
 
@@ -132,6 +141,7 @@ int run(const Options& opts) {
         while (real < limit && !app::quitRequested()) {
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
+                engine.input().feed(ev);
                 if (ev.type == SDL_QUIT) app::quit();
                 if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
                     if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();

@@ -8,12 +8,17 @@
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/engine/tween_system.h"
+#include "platform/engine/ui_painter.h"
+#include "platform/input/input.h"
+#include "platform/input/input_driver.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 #include "platform/render/atlas.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_sheet.h"
+#include "platform/ui/ui_system.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,12 +35,23 @@ struct Engine::Impl {
     AudioOutput output{mixer, [](const std::string& line) { log::info(line); }};
     std::unique_ptr<AudioSystem> audio;
     ObjectPool pool{world};
+    Input input;
+    InputDriver inputDriver{world, input};
+    TweenSystem tweens{world};
     PhysicsSystem physics{world};
+    UiSystem ui{world};
+    std::unique_ptr<RendererUiPainter> painter;
     bool down = false;
 
     explicit Impl(const EngineConfig& cfg) : content(cfg.content), prefs(cfg.prefs) {
         world.setContent(&content);
         world.setService(&prefs);
+        world.setService(&input);
+        world.removeSystem(&tweens);  // systems run in the frame's order: input first
+        world.removeSystem(&physics);
+        world.addSystem(&inputDriver);
+        world.addSystem(&tweens);
+        world.addSystem(&physics);
         world.setService(&pool);
         prefs.onChange([](std::string_view op, std::string_view key, const nlohmann::json& value) {
             trace::emit({{"ev", "prefs"}, {"op", op}, {"key", key}, {"value", value}});
@@ -55,6 +71,9 @@ struct Engine::Impl {
                               : Renderer::createHeadless(std::move(atlas));
         render = std::make_unique<RenderSystem>(world, *renderer);
         render->setDrawEveryFrame(cfg.window);
+        painter = std::make_unique<RendererUiPainter>(*render);
+        ui.setPainter(painter.get());
+        world.addSystem(&ui);  // after the world's drawing, so the UI lands on top
         content.setAssetCheck("sprite", [this](const std::string& n) { return renderer->atlas().findAnim(n) != nullptr; });
 
         try {
@@ -89,6 +108,7 @@ Renderer& Engine::renderer() { return *impl_->renderer; }
 RenderSystem& Engine::renderSystem() { return *impl_->render; }
 Mixer& Engine::mixer() { return impl_->mixer; }
 ObjectPool& Engine::pool() { return impl_->pool; }
+Input& Engine::input() { return impl_->input; }
 
 void Engine::frame(double realDt) {
     impl_->world.frame(realDt);

@@ -16,6 +16,7 @@ class Mixer;
 class ClipBank;
 class AudioOutput;
 class ObjectPool;
+class Input;
 
 struct EngineConfig {
     std::filesystem::path content;
@@ -40,6 +41,7 @@ public:
     RenderSystem& renderSystem();
     Mixer& mixer();
     ObjectPool& pool();
+    Input& input();
 
     // One frame of `realDt` seconds; the null and WAV sound outputs mix exactly that much.
     void frame(double realDt);

@@ -48,6 +48,10 @@ public:
     // silhouette in solid white with the tint's alpha.
     void drawSprite(FrameId frame, Vec2 pivotPos, Vec2 size, float angleDeg = 0, bool flipX = false, bool flipY = false,
                     Color tint = Color::white(), bool whiteFlash = false, Blend blend = Blend::Alpha);
+    // Part of a frame (frame pixels, y down from its top-left) stretched over dst, upright: the
+    // pieces of a nine-slice panel.
+    void drawFrameRegion(FrameId frame, const AtlasRect& region, const ScreenRect& dst, Color tint = Color::white(),
+                         Blend blend = Blend::Alpha);
     void fillRect(const ScreenRect& rect, Color color, Blend blend = Blend::Alpha);
     void drawLine(Vec2 a, Vec2 b, float width, Color color, Blend blend = Blend::Alpha);
     // Lines split at '\n'. Unchanged text reuses a cached texture.

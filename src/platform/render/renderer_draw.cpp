@@ -89,6 +89,18 @@ void Renderer::drawSprite(FrameId id, Vec2 pivotPos, Vec2 size, float angleDeg, 
            (f.rect.y + f.rect.h + vOffset) * m.texelV, colour, blend, straight);
 }
 
+void Renderer::drawFrameRegion(FrameId id, const AtlasRect& region, const ScreenRect& dst, Color tint, Blend blend) {
+    Impl& m = *impl_;
+    if (id >= m.atlas.frameCount())
+        throw RenderError(fmt::format("drawFrameRegion: frame {} is not in the atlas ({} frames)", id, m.atlas.frameCount()));
+    if (m.clippedAway() || dst.w <= 0 || dst.h <= 0 || region.w <= 0 || region.h <= 0) return;
+    const AtlasRect& f = m.atlas.frame(id).rect;
+    const float u0 = float(f.x + region.x), v0 = float(f.y + region.y);
+    SDL_FPoint corners[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+    m.quad(corners, u0 * m.texelU, v0 * m.texelV, (u0 + region.w) * m.texelU, (v0 + region.h) * m.texelV, toSdl(tint),
+           blend, true);
+}
+
 // Solid shapes sample the inside of the white frame, away from its transparent gutter. Rectangles
 // are cut to the clip here: a blit stretching two texels over hundreds of pixels loses them when
 // the renderer clips it proportionally.

@@ -1,0 +1,77 @@
+#pragma once
+// The catalogue of named sounds: every part of the game plays a sound by name through the
+// manager's instance, with a small random variation of volume and pitch, each entry on its own
+// channel (child "Sound_<i>_<name>"; the first child's channel is the music).
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace sf {
+
+class AudioSource;
+
+struct Sound {
+    std::string name;
+    SoundRef clip;
+    Ref<AudioSource> source;  // set at the manager's first frame
+    float volume = 0.7f;
+    float pitch = 1;
+    float volVariance = 0.1f;
+    float pitchVariance = 0.1f;
+    bool loop = false;
+    static void describe(FieldTable<Sound>& t) {
+        t.field("name", &Sound::name).field("clip", &Sound::clip).field("volume", &Sound::volume)
+            .field("pitch", &Sound::pitch).field("volVariance", &Sound::volVariance)
+            .field("pitchVariance", &Sound::pitchVariance).field("loop", &Sound::loop);
+    }
+    void SetSource(AudioSource* channel);
+    void Play();
+};
+
+class SoundManager : public Component {
+    SF_COMPONENT(SoundManager)
+public:
+    static inline Ref<SoundManager> instance;
+
+    std::vector<Sound> sounds;
+    static void describe(ClassBuilder<SoundManager>& c);
+
+    void onCreate() override;
+    void onStart() override;
+
+    void PlaySound(const std::string& _name);
+    void FadeInSound(const std::string& _name);
+};
+
+// Plays a named sound whenever its entity is enabled.
+class PlayASound : public Component {
+    SF_COMPONENT(PlayASound)
+public:
+    std::string soundToPlay;
+    Ref<SoundManager> soundManager;
+    static void describe(ClassBuilder<PlayASound>& c);
+    void onCreate() override;
+    void onEnable() override;
+};
+
+// Fades a channel's volume over time.
+class FadeAudioSource : public Component {
+    SF_COMPONENT(FadeAudioSource)
+public:
+    static void describe(ClassBuilder<FadeAudioSource>&) {}
+    static Routine StartFade(AudioSource* channel, float duration, float targetVolume);
+};
+
+// Silences all audio (for scene content).
+class Mute : public Component {
+    SF_COMPONENT(Mute)
+public:
+    static void describe(ClassBuilder<Mute>& c);
+    void MuteAll();
+};
+
+// Plays `name` through the sound manager if one is live (the common guarded call).
+void playSound(const std::string& name);
+
+}  // namespace sf
