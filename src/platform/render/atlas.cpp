@@ -85,6 +85,13 @@ Atlas Atlas::build(const std::vector<SpriteSheet>& sheets) {
     return atlas;
 }
 
+std::vector<std::string> Atlas::animRefs() const {
+    std::vector<std::string> out;
+    for (const auto& [name, anims] : sprites_)
+        for (const AtlasAnim& a : anims) out.push_back(name + ":" + a.name);
+    return out;
+}
+
 const AtlasAnim* Atlas::findAnim(std::string_view ref) const {
     const size_t colon = ref.find(':');
     auto it = sprites_.find(ref.substr(0, colon));

@@ -52,6 +52,8 @@ public:
     const AtlasAnim* findAnim(std::string_view ref) const;
     // Frame `index` of findAnim(ref); nullopt when the sprite, animation or index is unknown.
     std::optional<FrameId> findFrame(std::string_view ref, size_t index = 0) const;
+    // Every animation as "NAME:ANIM", sprites in name order, animations in file order.
+    std::vector<std::string> animRefs() const;
     const AtlasFrame& frame(FrameId id) const { return frames_.at(id); }
     size_t frameCount() const { return frames_.size(); }
     FrameId white() const { return white_; }

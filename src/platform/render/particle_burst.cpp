@@ -18,7 +18,7 @@ void ParticleBurst::describe(ClassBuilder<ParticleBurst>& c) {
         .field("colorStart", &ParticleBurst::colorStart).field("colorEnd", &ParticleBurst::colorEnd)
         .field("gravity", &ParticleBurst::gravity).field("drag", &ParticleBurst::drag)
         .field("sprite", &ParticleBurst::sprite).field("additive", &ParticleBurst::additive)
-        .field("playOnEnable", &ParticleBurst::playOnEnable).field("sortingOrder", &ParticleBurst::sortingOrder);
+        .field("playOnEnable", &ParticleBurst::playOnEnable).field("repeatEvery", &ParticleBurst::repeatEvery).field("sortingOrder", &ParticleBurst::sortingOrder);
     c.method("burst", &ParticleBurst::burst);
 }
 
@@ -33,7 +33,10 @@ void ParticleBurst::onDestroy() {
 
 void ParticleBurst::onEnable() {
     if (playOnEnable) burst();
+    if (repeatEvery > 0) invokeRepeating("burst", repeatEvery, repeatEvery);
 }
+
+void ParticleBurst::onDisable() { cancelInvoke("burst"); }
 
 void ParticleBurst::burst() {
     parts_.clear();

@@ -20,6 +20,7 @@ public:
     SpriteRef sprite;                   // empty: a soft dot
     bool additive = true;
     bool playOnEnable = true;
+    float repeatEvery = 0;  // > 0: a new burst every so many seconds while enabled
     int sortingOrder = 5;
     static void describe(ClassBuilder<ParticleBurst>& c);
 
@@ -29,6 +30,7 @@ public:
     void onCreate() override;
     void onEnable() override;
     void update() override;
+    void onDisable() override;
     void onDestroy() override;
 
     struct Particle {

@@ -6,6 +6,7 @@
 #include "platform/tween/engine.h"
 
 namespace sf {
+
 template <class Self>
 TweenRecord* TweenHandle<Self>::record() const {
     return engine_ ? engine_->impl_->find(id_) : nullptr;

@@ -90,9 +90,9 @@ bool Tweens::Impl::gone(const TweenRecord& r) const {
     if (r.link && !binding.alive(r.link)) return true;
     switch (r.kind) {
         case TweenKind::Empty:
-        case TweenKind::Float:
-        case TweenKind::FloatRef:
         case TweenKind::Sequence: return false;
+        case TweenKind::Float: return !r.get || !r.set;  // made without a getter or a setter
+        case TweenKind::FloatRef: return r.ref == nullptr;
         default: return !r.target || !binding.alive(r.target);  // a tween made for no object goes too
     }
 }

@@ -7,7 +7,8 @@
 // when the delay has run out, at the first update that reaches it, so every setting chained onto
 // the factory call is seen. A frame longer than what is left of a pass still writes the pass's
 // end value, and the rest of the frame carries on into the next pass or the next element of a
-// sequence. Tweens made during an update first run at the next one.
+// sequence. Tweens made during an update first run at the next one. Tweens that name no ease
+// use kDefaultEase (OutQuad).
 //
 // Targets. Tweens of objects hold a weak handle and die silently (no callbacks) once the binding
 // says the object is gone. Each tween writes only its own axes, re-reading the others; tweens are
@@ -15,6 +16,7 @@
 // run.
 //
 // Starting a tween allocates nothing once the pools have grown to the peak number of live tweens.
+// Game thread only; handles must not outlive their driver.
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -33,9 +35,9 @@ enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 // full difference of the angles, so 0 -> 720 spins twice.
 enum class RotateMode : uint8_t { Fast, FastBeyond360 };
 // Orientation of look-ahead path tweens. Full3D aims the `forward` axis along the path, keeping
-// `up` up. The 2D modes (paths in the plane z = 0, as in this game) turn only about z: the
-// in-plane axis among `forward` and `up` (forward if it has an x or y part, else up) is aimed
-// along the path, and the x and y angles are left as they are.
+// `up` up. The two 2D modes behave alike (this game's paths lie in the plane z = 0, seen along
+// z): they turn only about z, aiming the in-plane axis among `forward` and `up` (forward if it
+// has an x or y part, else up) along the path and leaving the x and y angles as they are.
 enum class PathMode : uint8_t { Full3D, TopDown2D, Sidescroller2D };
 enum class Axis : uint8_t { None = 0, X = 1, Y = 2, Z = 4, XY = 3, XZ = 5, YZ = 6, All = 7 };
 constexpr Axis operator|(Axis a, Axis b) { return static_cast<Axis>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b)); }
@@ -203,9 +205,8 @@ public:
     int liveCount() const;    // active tweens, sequences and their elements
     int pooledCount() const;  // tween records allocated so far
 
-    struct Impl;
-
 private:
+    struct Impl;
     template <class> friend class TweenHandle;
     template <class> friend class LeafOps;
     friend class PathTween;

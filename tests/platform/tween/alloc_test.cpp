@@ -59,9 +59,12 @@ TEST(TweenAllocations, NoneWhenStartingAndPlayingTweensOnceWarm) {
     round();
     ASSERT_EQ(tweens.liveCount(), 0);
     ASSERT_EQ(completions, 1000);
+    const int pooled = tweens.pooledCount();
+    EXPECT_GT(pooled, 64);  // the first round grew the pools
     const long before = gAllocations.load();
     round();
     EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(tweens.pooledCount(), pooled);
     EXPECT_EQ(completions, 2000);
     EXPECT_GT(waypoints, 0);
 }
