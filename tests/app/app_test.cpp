@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <cstdint>
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -93,6 +96,45 @@ TEST_F(AppTest, UnreadablePrefsAreSetAsideAndTheGameStarts) {
     Result r = runGame("--headless --seconds 1 " + prefs());
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir / "prefs.json.bad"));
+}
+
+}  // namespace
+
+namespace {
+
+// The 16-bit samples of a canonical WAV file as written by the game.
+std::vector<int16_t> wavSamples(const fs::path& p) {
+    std::string d = slurp(p);
+    std::vector<int16_t> out;
+    size_t at = d.find("data");
+    if (d.size() < 44 || d.compare(0, 4, "RIFF") != 0 || at == std::string::npos) return out;
+    for (size_t i = at + 8; i + 1 < d.size(); i += 2) out.push_back(int16_t(uint8_t(d[i]) | (uint8_t(d[i + 1]) << 8)));
+    return out;
+}
+
+TEST_F(AppTest, ScriptedTapPlaysASoundHeardInTheWavOutput) {
+    { std::ofstream(dir / "tap.jsonl") << "{\"t\": 1.0, \"tap\": 0, \"x\": 137, \"y\": 132}\n"; }
+    Result r = runGame("--headless --scene Showcase --seconds 2 --seed 3 " + prefs() + " --input " +
+                       (dir / "tap.jsonl").string() + " --audio-out " + (dir / "run.wav").string() + " --trace " +
+                       (dir / "t.jsonl").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(slurp(dir / "t.jsonl").find("{\"ev\":\"sound\",\"frame\":"), std::string::npos);
+    std::vector<int16_t> s = wavSamples(dir / "run.wav");
+    ASSERT_GT(s.size(), 44100u * 2 * 19 / 10);  // two seconds of stereo at 44.1 kHz, near enough
+    auto peak = [&](size_t from, size_t to) {
+        int m = 0;
+        for (size_t i = from; i < to && i < s.size(); ++i) m = std::max(m, std::abs(int(s[i])));
+        return m;
+    };
+    EXPECT_EQ(peak(0, 44100 * 2 * 9 / 10), 0);              // silence before the tap
+    EXPECT_GT(peak(44100 * 2, 44100 * 2 * 15 / 10), 1000);  // the chime after it
+}
+
+TEST_F(AppTest, BadInputScriptIsBadUsage) {
+    { std::ofstream(dir / "bad.jsonl") << "{\"t\": \"soon\"}\n"; }
+    Result r = runGame("--headless --seconds 1 " + prefs() + " --input " + (dir / "bad.jsonl").string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("bad.jsonl:1:"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// End to end: the real window under Xvfb, a click on the showcase's sound button with xdotool,
+// and the sound in the trace. Skipped where Xvfb or xdotool cannot be had.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+pid_t spawn(const std::string& cmd) {
+    pid_t p = fork();
+    if (p == 0) {
+        setpgid(0, 0);
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    return p;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(Window, ClickOnShowcaseButtonPlaysItsSound) {
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed; the window test is skipped";
+    int display = 150 + getpid() % 100;
+    fs::path dir = fs::temp_directory_path() / ("sf-window-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    pid_t x = spawn("exec Xvfb :" + std::to_string(display) + " -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1");
+    fs::path sock = "/tmp/.X11-unix/X" + std::to_string(display);
+    for (int i = 0; i < 100 && !fs::exists(sock); ++i) std::this_thread::sleep_for(50ms);
+    if (!fs::exists(sock)) {
+        kill(-x, SIGTERM);
+        waitpid(x, nullptr, 0);
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    std::string env = "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy ";
+    pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --scene Showcase --seconds 6 --seed 1 --prefs " +
+                       (dir / "p.json").string() + " --trace " + (dir / "t.jsonl").string() +
+                       " --screenshot-every 2 --out " + (dir / "shots").string() + " >" + (dir / "log.txt").string() + " 2>&1");
+    std::string click = env + "xdotool search --sync --name Swarmfront windowfocus --sync mousemove --window %1 137 827 "
+                              "click 1 >/dev/null 2>&1";
+    std::this_thread::sleep_for(1500ms);
+    int clicked = std::system(("timeout 10 sh -c '" + click + "'").c_str());
+    int status = 0;
+    waitpid(game, &status, 0);
+    kill(-x, SIGTERM);
+    waitpid(x, nullptr, 0);
+    ASSERT_EQ(clicked, 0) << "xdotool failed";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "log.txt");
+    std::string trace = slurp(dir / "t.jsonl");
+    EXPECT_NE(trace.find("\"ev\":\"sound\""), std::string::npos) << trace.substr(0, 2000);
+    EXPECT_NE(trace.find("\"name\":\"coin\""), std::string::npos);
+    bool shot = false;
+    for (auto& e : fs::directory_iterator(dir / "shots")) shot |= fs::file_size(e.path()) > 10000;
+    EXPECT_TRUE(shot) << "no screenshot of the window";
+    fs::remove_all(dir);
+}
+
+}  // namespace
