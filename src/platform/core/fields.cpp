@@ -120,7 +120,10 @@ Entity* loadEntityRef(const nlohmann::json& j, LoadCtx& c) {
     return e;
 }
 
-Component* findComponentOf(Entity* e, const ClassInfo& cls) { return e->getComponent(cls); }
+void visitComponents(Entity* e, const std::function<bool(Component*)>& f) {
+    for (auto& c : e->components())
+        if (!c->isDestroying() && f(c.get())) return;
+}
 
 void loadAssetName(const char* kind, const nlohmann::json& j, std::string& out, LoadCtx& c) {
     if (j.is_null()) { out.clear(); return; }

@@ -158,22 +158,28 @@ struct FieldTraits<S, std::void_t<decltype(S::describe(std::declval<FieldTable<S
 
 // Entity and component references: {"ref": "id"} or {"ref": "id/Child/Path"}, or null.
 Entity* loadEntityRef(const nlohmann::json& j, LoadCtx& c);
-Component* findComponentOf(Entity* e, const ClassInfo& cls);
 
 template <>
 struct FieldTraits<Ref<Entity>> {
     static void load(const nlohmann::json& j, Ref<Entity>& out, LoadCtx& c) { out = loadEntityRef(j, c); }
     static void remap(Ref<Entity>& r, const RemapCtx& m) { r = m.remap(r.get()); }
 };
+// Calls f on each live component of e until it returns true.
+void visitComponents(Entity* e, const std::function<bool(Component*)>& f);
+
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void load(const nlohmann::json& j, Ref<T>& out, LoadCtx& c) {
         Entity* e = loadEntityRef(j, c);
         out = nullptr;
         if (!e) return;
-        Component* comp = findComponentOf(e, T::classInfo());
-        if (!comp) c.fail("the referenced entity has no " + T::classInfo().name);
-        out = static_cast<T*>(comp);
+        T* found = nullptr;  // by dynamic type, so a base class (any collider) matches too
+        visitComponents(e, [&](Component* comp) { return (found = dynamic_cast<T*>(comp)) != nullptr; });
+        if (!found) {
+            if constexpr (requires { T::classInfo(); }) c.fail("the referenced entity has no " + T::classInfo().name);
+            else c.fail("the referenced entity has no component of the kind this field needs");
+        }
+        out = found;
     }
     static void remap(Ref<T>& r, const RemapCtx& m) { r = m.remap(r.get()); }
 };
