@@ -120,6 +120,9 @@ Entity* loadEntityRef(const nlohmann::json& j, LoadCtx& c) {
     return e;
 }
 
+void FieldTraits<Ref<Entity>>::load(const nlohmann::json& j, Ref<Entity>& out, LoadCtx& c) { out = loadEntityRef(j, c); }
+void FieldTraits<Ref<Entity>>::remap(Ref<Entity>& r, const RemapCtx& m) { r = m.remap(r.get()); }
+
 void visitComponents(Entity* e, const std::function<bool(Component*)>& f) {
     for (auto& c : e->components())
         if (!c->isDestroying() && f(c.get())) return;

@@ -160,9 +160,9 @@ struct FieldTraits<S, std::void_t<decltype(S::describe(std::declval<FieldTable<S
 Entity* loadEntityRef(const nlohmann::json& j, LoadCtx& c);
 
 template <>
-struct FieldTraits<Ref<Entity>> {
-    static void load(const nlohmann::json& j, Ref<Entity>& out, LoadCtx& c) { out = loadEntityRef(j, c); }
-    static void remap(Ref<Entity>& r, const RemapCtx& m) { r = m.remap(r.get()); }
+struct FieldTraits<Ref<Entity>> {  // out of line: Entity is not complete here
+    static void load(const nlohmann::json& j, Ref<Entity>& out, LoadCtx& c);
+    static void remap(Ref<Entity>& r, const RemapCtx& m);
 };
 // Calls f on each live component of e until it returns true.
 void visitComponents(Entity* e, const std::function<bool(Component*)>& f);
