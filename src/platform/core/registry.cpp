@@ -12,6 +12,7 @@ Registry& Registry::get() {
 
 void Registry::add(std::unique_ptr<ClassInfo> info) {
     if (find(info->name)) throw std::logic_error("component registered twice: " + info->name);
+    info->index = classes_.size();
     classes_.push_back(std::move(info));
 }
 

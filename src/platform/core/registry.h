@@ -72,6 +72,7 @@ protected:
 
 struct ClassInfo {
     std::string name;
+    size_t index = 0;  // order of registration
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     void* (*self)(Component*) = nullptr;  // the Component as a pointer to its own class

@@ -9,8 +9,15 @@ namespace sf {
 SF_REGISTER(MainCamera)
 
 MainCamera* MainCamera::main() {
+    // Asked many times a frame: keep the last answer while it stays valid.
+    static Ref<MainCamera> cached;
     World* w = World::current();
-    return w ? w->findObjectOfType<MainCamera>() : nullptr;
+    if (!w) return nullptr;
+    MainCamera* c = cached.get();
+    if (c && &c->world() == w && c->isActiveAndEnabled()) return c;
+    c = w->findObjectOfType<MainCamera>();
+    cached = c;
+    return c;
 }
 
 Camera MainCamera::view() const {

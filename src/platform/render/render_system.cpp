@@ -117,18 +117,19 @@ void RenderSystem::draw() {
         float z = b->entity().position().z;
         ViewRect vr = view.viewRectAtZ(z);
         float tile = b->tileSize > 0 ? b->tileSize : f.worldSize().y;
-        float ppu = float(Renderer::kLogicalHeight) / vr.height();
         float ox = b->textureOffset.x - std::floor(b->textureOffset.x);
         float oy = b->textureOffset.y - std::floor(b->textureOffset.y);
         // Moving the sampling window by the offset moves the picture the other way.
         float x0 = std::floor(vr.left / tile) * tile - ox * tile;
         float y0 = std::floor(vr.bottom / tile) * tile - oy * tile;
-        Vec2 px{tile * ppu + 1, tile * ppu + 1};  // one pixel of overlap hides seams
+        // Tiles meet on whole pixels: no gaps, and no doubled alpha where translucent ones meet.
+        auto edgeX = [&](float x) { return std::round(view.worldToLogical({x, 0, z}).x); };
+        auto edgeY = [&](float y) { return std::round(view.worldToLogical({0, y, z}).y); };
         for (float y = y0; y < vr.top + tile; y += tile)
             for (float x = x0; x < vr.right + tile; x += tile) {
-                Vec3 c = view.worldToLogical({x + tile * 0.5f, y + tile * 0.5f, z});
-                renderer_.drawSprite(*fid, {c.x, c.y}, px, 0, false, false, b->tint, false,
-                                     b->additive ? Blend::Additive : Blend::Alpha);
+                float l = edgeX(x), r = edgeX(x + tile), t = edgeY(y + tile), bt = edgeY(y);
+                renderer_.drawFrameRegion(*fid, {0, 0, f.rect.w, f.rect.h}, {l, t, r - l, bt - t}, b->tint,
+                                          b->additive ? Blend::Additive : Blend::Alpha);
             }
     }
 

@@ -27,6 +27,9 @@ void SpriteRenderer::onCreate() {
     if (auto* rs = RenderSystem::of(world())) rs->add(this);
 }
 
+// Animations start over each time the renderer comes back (a pooled explosion plays again).
+void SpriteRenderer::onEnable() { animStart_ = world().time().time; }
+
 void SpriteRenderer::onDestroy() {
     if (auto* rs = RenderSystem::of(world())) rs->remove(this);
 }

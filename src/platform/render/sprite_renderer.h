@@ -46,6 +46,7 @@ public:
     FrameId currentFrame() const;
 
     void onCreate() override;
+    void onEnable() override;
     void onDestroy() override;
 
 private:
