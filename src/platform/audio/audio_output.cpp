@@ -74,6 +74,11 @@ void AudioOutput::advance(double seconds) {
     if ((kind_ != Kind::Null && kind_ != Kind::WavFile) || !(seconds > 0)) return;
     clock_ += seconds;
     const auto target = std::uint64_t(std::llround(clock_ * mixer_.sampleRate()));
+    if (kind_ == Kind::Null) {  // nobody listens: channels keep time, nothing is mixed
+        if (target > framesDone_) mixer_.skip(std::size_t(target - framesDone_));
+        framesDone_ = target;
+        return;
+    }
     while (framesDone_ < target) {
         const auto n = std::size_t(std::min<std::uint64_t>(target - framesDone_, kChunkFrames));
         mixer_.mix(scratch_.data(), n);

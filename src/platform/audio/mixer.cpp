@@ -173,6 +173,19 @@ void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
     }
 }
 
+void Mixer::skip(std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    for (Channel& ch : channels_) {
+        if (!(ch.generation & 1u) || !ch.playing) continue;
+        const auto n = double(ch.clip->samples.size());
+        ch.pos += double(ch.pitch) * ch.clip->sampleRate / rate_ * double(frames);
+        if (ch.pos >= n) {
+            if (ch.loop) ch.pos = std::fmod(ch.pos, n);
+            else ch.playing = false;
+        }
+    }
+}
+
 void Mixer::mix(float* out, std::size_t frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     std::lock_guard lock(mutex_);

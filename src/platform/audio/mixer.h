@@ -56,6 +56,8 @@ public:
 
     // Writes `frames` interleaved stereo frames (2 floats each) into `stereoOut`.
     void mix(float* stereoOut, std::size_t frames);
+    // Moves every playing channel on by `frames` as mix() would, without making the sound.
+    void skip(std::size_t frames);
 
 private:
     struct Channel {
