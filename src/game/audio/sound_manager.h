@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/entity.h"  // complete before the field tables need it
 #include "platform/core/component.h"
 
 namespace sf {

@@ -2,9 +2,12 @@
 // The one component per play scene that owns the play: which level template is live, spare lives
 // and their icons, level flags and caption, backdrop worlds, the level bounds, and the routines
 // for losing and gaining a life, completing a level, advancing, and the game-over count-up.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/entity.h"  // complete before the field tables need it
 #include "platform/core/component.h"
 #include "game/flow/level_tracker.h"
 
@@ -13,6 +16,7 @@ namespace sf {
 class Text;
 class Image;
 class scoreManager;
+class Prefs;
 
 class GameManager : public Component {
     SF_COMPONENT(GameManager)
@@ -76,10 +80,23 @@ public:
     Routine lastDitch();
     Routine loadMainMenu();
     Routine reloadLevel();
+
+private:
+    const TemplateRef* levelTemplate(int index) const;
+    void instantiateLevel();
+    Prefs* prefs() const;
 };
 
 // The level bounds: the screen's top-right pixel converted at a depth equal to the main camera's
 // z, which for the play camera is the bottom-left corner of the view at z = 0 (x negative).
 Vec2 computeLevelBounds();
+
+// How checkMissingLevels reads the first wave of a level template: given the template's root
+// (an inactive copy that runs no callbacks), the first wave's description, or nullopt when the
+// wave list has no first entry. The wave sequencer's owner registers it; until then every level
+// template counts as having its first wave.
+using FirstWaveReader = std::function<std::optional<std::string>(const Entity& levelRoot)>;
+void setFirstWaveReader(FirstWaveReader reader);
+const FirstWaveReader& firstWaveReader();  // the registered one (empty when none)
 
 }  // namespace sf

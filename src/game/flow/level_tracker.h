@@ -1,6 +1,7 @@
 #pragma once
 // The boss-mode start level carried from the level select into the boss-mode scene: one shared
 // record for the whole run, in memory only ("arcade" is what persists).
+#include "platform/core/entity.h"  // complete before the field tables need it
 #include "platform/core/fields.h"
 
 namespace sf {

@@ -1,0 +1,133 @@
+#include "game/audio/sound_manager.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+
+namespace sf {
+
+SF_REGISTER(SoundManager)
+SF_REGISTER(PlayASound)
+SF_REGISTER(FadeAudioSource)
+SF_REGISTER(Mute)
+
+// --- Sound ------------------------------------------------------------------------------------
+
+void Sound::SetSource(AudioSource* channel) {
+    source = channel;
+    if (!channel) return;
+    channel->label = name;  // the trace names the sound as the catalogue does
+    channel->setClip(clip.name);
+    channel->setLoop(loop);
+}
+
+void Sound::Play() {
+    // A failed play is dropped quietly: a missing sound must never stop the game.
+    try {
+        AudioSource* ch = source.get();
+        if (!ch) return;
+        float v = rng().range(-volVariance / 2, volVariance / 2);
+        ch->setVolume(volume * (1 + v));
+        float p = rng().range(-pitchVariance / 2, pitchVariance / 2);
+        ch->setPitch(pitch * (1 + p));
+        ch->play();
+    } catch (...) {
+    }
+}
+
+// --- SoundManager -----------------------------------------------------------------------------
+
+void SoundManager::describe(ClassBuilder<SoundManager>& c) {
+    c.field("sounds", &SoundManager::sounds);
+    c.method("PlaySound", &SoundManager::PlaySound).method("FadeInSound", &SoundManager::FadeInSound);
+}
+
+void SoundManager::onCreate() {
+    if (SoundManager* old = instance.get(); old && old != this) {
+        log::info("error: too many SoundManagers active");
+        world().destroy(old);
+        return;
+    }
+    instance = this;
+}
+
+void SoundManager::onStart() {
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        Entity* child = world().createEntity("Sound_" + std::to_string(i) + "_" + sounds[i].name, &entity());
+        sounds[i].SetSource(child->addComponent<AudioSource>());
+    }
+    // Looping entries (the music) start with the scene, at their base volume and pitch.
+    for (Sound& s : sounds)
+        if (s.loop && s.source) {
+            s.source->setVolume(s.volume);
+            s.source->setPitch(s.pitch);
+            s.source->play();
+        }
+}
+
+void SoundManager::PlaySound(const std::string& _name) {
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == _name; });
+    if (it == sounds.end()) {
+        log::info("SoundManager: no sound with said name: " + _name);
+        return;
+    }
+    it->Play();
+}
+
+void SoundManager::FadeInSound(const std::string& _name) {
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == _name; });
+    if (it == sounds.end()) {
+        log::info("SoundManager: no sound with said name: " + _name);
+        return;
+    }
+    startRoutine(FadeAudioSource::StartFade(it->source.get(), 1, 1), "StartFade");
+}
+
+void playSound(const std::string& name) {
+    if (SoundManager* m = SoundManager::instance.get()) m->PlaySound(name);
+}
+
+// --- PlayASound -------------------------------------------------------------------------------
+
+void PlayASound::describe(ClassBuilder<PlayASound>& c) {
+    c.field("soundToPlay", &PlayASound::soundToPlay).field("soundManager", &PlayASound::soundManager);
+}
+
+void PlayASound::onCreate() {
+    if (SoundManager::instance) soundManager = SoundManager::instance;
+    else soundManager = world().findObjectOfType<SoundManager>();
+}
+
+void PlayASound::onEnable() {
+    if (entity().activeInHierarchy() && soundManager) soundManager->PlaySound(soundToPlay);
+}
+
+// --- FadeAudioSource --------------------------------------------------------------------------
+
+Routine FadeAudioSource::StartFade(AudioSource* channel, float duration, float targetVolume) {
+    Ref<AudioSource> ch = channel;  // the channel may die while the fade runs
+    if (!ch) co_return;
+    const float start = ch->volume;
+    float elapsed = 0;
+    while (elapsed < duration) {
+        elapsed += float(ch->world().time().deltaTime);
+        float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+        // The last step lands on the target itself, not on a rounding of start + (target - start).
+        ch->setVolume(t >= 1 ? targetVolume : start + t * (targetVolume - start));
+        co_await waitNextFrame();
+        if (!ch) co_return;
+    }
+}
+
+// --- Mute -------------------------------------------------------------------------------------
+
+void Mute::describe(ClassBuilder<Mute>& c) { c.method("MuteAll", &Mute::MuteAll); }
+
+void Mute::MuteAll() {
+    if (auto* a = world().service<AudioSystem>()) a->mixer.setMasterVolume(0);
+}
+
+}  // namespace sf

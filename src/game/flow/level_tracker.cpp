@@ -1,0 +1,18 @@
+#include "game/flow/level_tracker.h"
+
+#include "game/flow/pref_keys.h"
+#include "platform/content/prefs.h"
+#include "platform/core/world.h"
+
+namespace sf {
+
+void LevelTracker::load() {
+    if (loaded) return;
+    World* w = World::current();
+    Prefs* p = w ? w->service<Prefs>() : nullptr;
+    if (!p) return;  // no store yet: the next load reads it
+    arcadeLevelSaved = p->getInt(prefkey::arcade);
+    loaded = true;
+}
+
+}  // namespace sf
