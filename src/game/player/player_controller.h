@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/player/ship_skin.h"
 #include "platform/core/component.h"
 
 namespace sf {
@@ -88,6 +89,24 @@ public:
     Routine Death();
     Routine ship_flyby();
     Routine resetPosition();
+
+private:
+    // The scene's game manager: the one taken at the first frame, else the registered one (a
+    // routine started by name can run on a ship whose first frame never came).
+    GameManager* manager() const;
+    bool shipVisible() const;  // the ship's own sprite is enabled and on screen
+    bool shieldUp() const;
+    bool secondShipUp() const;
+    void countDownShield();
+    void steer();
+    void spawnShot(Vec3 offset, const char* name, float turnZ = 0);
+    void superPattern();
+    void smokeTestSpray();
+    void awardPowerup(Entity& o);
+    void boostIconsOff();
+    // Takes the second ship away with its hitbox and its double fire.
+    void dropSecondShip();
+    void wearSkin(ShipSkin skin);
 };
 
 }  // namespace sf

@@ -1,0 +1,21 @@
+// The double-ship pick-up announces itself and goes back to its pool once off screen.
+#include "game/audio/sound_manager.h"
+#include "game/player/pickups.h"
+#include "platform/core/entity.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_components.h"
+#include "platform/pool/pool.h"
+
+namespace sf {
+
+SF_REGISTER(DoubleShipPowerup)
+
+void DoubleShipPowerup::onEnable() { playSound("player_double_ship"); }
+
+void DoubleShipPowerup::onBecameInvisible() {
+    if (auto* rb = getComponent<Rigidbody2D>()) rb->setBodyType(BodyType::Kinematic);
+    if (ObjectPool::isPooled(&entity()))
+        if (ObjectPool* pool = world().service<ObjectPool>()) pool->despawn(&entity());
+}
+
+}  // namespace sf

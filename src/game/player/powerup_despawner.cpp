@@ -1,0 +1,15 @@
+// A catcher at the screen edge that takes stray power-ups away.
+#include "game/player/pickups.h"
+#include "platform/core/entity.h"
+#include "platform/pool/pool.h"
+
+namespace sf {
+
+SF_REGISTER(PowerupDespawner)
+
+void PowerupDespawner::onTriggerEnter(Component& other) {
+    Entity& o = other.entity();
+    if (o.name.find("powerup") != std::string::npos) ObjectPool::remove(&o);
+}
+
+}  // namespace sf

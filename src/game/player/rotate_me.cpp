@@ -1,0 +1,13 @@
+// Keeps a child turned like its parent.
+#include "game/player/pickups.h"
+#include "platform/core/entity.h"
+
+namespace sf {
+
+SF_REGISTER(rotateMe)
+
+void rotateMe::update() {
+    if (Entity* p = entity().parent()) entity().setRotation(p->rotation());
+}
+
+}  // namespace sf
