@@ -1,0 +1,90 @@
+#pragma once
+// Brings an enemy into the formation and keeps it there: an entry flight along a path resource
+// (or one of the other entry modes), then homing onto its formation spot every fixed step.
+// While this component is enabled the enemy counts as in formation; others switch it off to
+// send the enemy on a dive and on again to bring it home, so enable and disable do the
+// book-keeping.
+#include <string>
+#include <vector>
+
+#include "game/enemies/flight/ease_names.h"
+#include "platform/core/entity.h"
+
+namespace sf {
+
+class AttackEnabled;
+class MoveAttack;
+class enemieDamage;
+
+class MoveToStart : public Component {
+    SF_COMPONENT(MoveToStart)
+public:
+    enum class mState { diveIn = 0, diveTop = 1, bonus = 2, diveDiscard = 3, p3 = 4, p4 = 5, fmove = 6 };
+
+    static inline Ref<MoveToStart> current;  // the most recently created; never cleared
+
+    mState _mStates = mState::diveIn;
+    Ref<Entity> initParent;   // the attack group; a returning diver is attached to it again
+    Ref<Entity> originalPos;  // the formation spot
+    Ease EaseType = kDefaultEase;  // of the bonus path
+    Ref<AttackEnabled> atk;
+    Ref<MoveAttack> moveAttack;
+    Ref<Component> EnemyFire;  // the enemy's gun, when it has one
+    Ref<enemieDamage> enemyDamage;
+    std::vector<Vec3> waypoints;   // own bonus path (with norandombonuspath)
+    std::vector<Vec3> waypoints1;  // the entry path as read
+    std::vector<Vec3> discardpath1{{1.306877f, 0.6411318f, 0}, {1.892438f, -1.01796f, 0},
+                                   {2.478f, 0.153164f, 0},     {0.8189087f, 1.251091f, 0},
+                                   {-0.05943358f, -0.7739757f, 0}, {2.502398f, -4.946102f, 0}};
+    std::vector<Vec3> discardpath2{{-1.306877f, 0.6411318f, 0}, {-1.892438f, -1.01796f, 0},
+                                   {-2.478f, 0.153164f, 0},     {-0.8189087f, 1.251091f, 0},
+                                   {0.05943358f, -0.7739757f, 0}, {-2.502398f, -4.946102f, 0}};
+    bool candive = false;
+    bool letMove = false;
+    bool dive = false;
+    bool catmull = false;
+    float speed = 1;
+    float waitTime = 0;
+    std::vector<TextResource> xmlRawFile;
+    int xmlFileToUse = 0;
+    bool norandombonuspath = false;
+    std::vector<Vec3> vlist;
+    float timer = 0;
+    Ref<Component> capturePlayer;  // the tractor beam of an "e1"
+
+    static void describe(ClassBuilder<MoveToStart>& c);
+
+    void onCreate() override;
+    void onStart() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void fixedUpdate() override;
+
+    // Ready for a dive: the readiness countdown has run out and the sprite is on screen.
+    bool CheckCanAttack() const;
+
+private:
+    Routine diveIn();
+    void findMySpot();
+    void parseXML();
+    void discardOnWaypoint(int waypointIndex);
+    void bonusPath();
+    void tomove();
+    void amilast();
+    void stopEverything();
+    bool isCache() const { return entity().name == "cache"; }
+};
+
+template <>
+struct EnumNames<MoveToStart::mState> {
+    static const std::vector<std::pair<const char*, MoveToStart::mState>>& list() {
+        using S = MoveToStart::mState;
+        static const std::vector<std::pair<const char*, S>> l{
+            {"diveIn", S::diveIn}, {"diveTop", S::diveTop}, {"bonus", S::bonus}, {"diveDiscard", S::diveDiscard},
+            {"p3", S::p3},         {"p4", S::p4},           {"fmove", S::fmove}};
+        return l;
+    }
+};
+
+}  // namespace sf

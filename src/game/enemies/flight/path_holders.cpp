@@ -1,0 +1,29 @@
+#include "game/enemies/flight/path_holders.h"
+
+#include "game/enemies/flight/path_resource.h"
+
+namespace sf {
+
+void DrawPointPath::describe(ClassBuilder<DrawPointPath>& c) {
+    c.field("xmlFileToUse", &DrawPointPath::xmlFileToUse)
+        .field("xmlRawFile", &DrawPointPath::xmlRawFile)
+        .field("vlist", &DrawPointPath::vlist)
+        .field("point", &DrawPointPath::point);
+}
+
+void XMLParser::describe(ClassBuilder<XMLParser>& c) {
+    c.field("xmlRawFile", &XMLParser::xmlRawFile)
+        .field("vlist", &XMLParser::vlist)
+        .field("waypoints", &XMLParser::waypoints);
+    c.method("parseXmlFile", &XMLParser::parseXmlFile);
+}
+
+void XMLParser::parseXmlFile(std::string xmlData) {
+    readDivePath(TextResource{entity().name, std::move(xmlData)}, entity().position().x, vlist);
+    waypoints = vlist;
+}
+
+SF_REGISTER(DrawPointPath)
+SF_REGISTER(XMLParser)
+
+}  // namespace sf

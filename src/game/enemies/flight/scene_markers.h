@@ -1,0 +1,19 @@
+#pragma once
+// Components that level content carries for its authors and that run nothing in the game.
+#include "platform/core/entity.h"
+
+namespace sf {
+
+class InvaderAttackDive : public Component {
+    SF_COMPONENT(InvaderAttackDive)
+public:
+    static void describe(ClassBuilder<InvaderAttackDive>&) {}
+};
+
+class drawPointGizmo : public Component {
+    SF_COMPONENT(drawPointGizmo)
+public:
+    static void describe(ClassBuilder<drawPointGizmo>&) {}
+};
+
+}  // namespace sf

@@ -1,0 +1,17 @@
+#pragma once
+// The button component of the level-complete window: stores boss-mode progress and starts the
+// game manager's advance to the next level.
+#include "platform/core/entity.h"
+
+namespace sf {
+
+class nextLevel : public Component {
+    SF_COMPONENT(nextLevel)
+public:
+    Ref<Entity> videoIndicator;  // shown when an interstitial may follow
+    static void describe(ClassBuilder<nextLevel>& c);
+
+    void nextL();
+};
+
+}  // namespace sf

@@ -1,0 +1,87 @@
+// The autopilot steers the real ship through touch 0: under the nearest enemy, to a pick-up that
+// has come low, and it taps the level-complete window's next-level button.
+#include <gtest/gtest.h>
+
+#include "game/autopilot/autopilot.h"
+#include "game/fixtures/g4/g4_scene.h"
+#include "game/player/pickups.h"
+#include "platform/input/input.h"
+
+using namespace sf;
+
+namespace {
+
+struct Pilot : ::testing::Test {
+    test::Harness h{g4::contentDir()};
+    Entity* ship = nullptr;
+
+    void SetUp() override {
+        h.open("Pilot");
+        enableAutopilot(h.world());
+        h.frames(72);  // the ship flies to its place for the first second, whatever the touch
+        ship = h.world().find("player");
+    }
+    Entity* thing(const char* name, const char* tag, Vec3 at) {
+        Entity* e = h.world().createEntity(name);
+        e->tag = tag;
+        e->setPosition(at);
+        return e;
+    }
+    void seconds(double s) { h.frames(int(s * 60)); }
+    const Touch* touch() { return h.world().service<Input>()->findTouch(0); }
+};
+
+TEST_F(Pilot, LinesUpUnderTheNearestEnemyWithTheTouchHeldDown) {
+    thing("far", "invaders", {-2, 5, 0});
+    Entity* near = thing("near", "invaders", {1.2f, 2, 0});
+    seconds(1);
+    EXPECT_NEAR(ship->position().x, 1.2f, 0.05f);
+    ASSERT_TRUE(touch());
+    EXPECT_NE(touch()->phase, TouchPhase::Ended);
+    h.world().destroy(near);
+    seconds(1);
+    EXPECT_NEAR(ship->position().x, -2, 0.05f);
+}
+
+TEST_F(Pilot, GoesForAPickUpOnceItIsLowAndStaysInsideTheEdges) {
+    thing("enemy", "invaders", {0.5f, 3, 0});
+    Entity* pickup = thing("drop", "SuperPowerup", {-1.5f, 2, 0});
+    seconds(1);
+    EXPECT_NEAR(ship->position().x, 0.5f, 0.05f) << "still high: the enemy comes first";
+    pickup->setPosition({-1.5f, -1, 0});
+    seconds(1);
+    EXPECT_NEAR(ship->position().x, -1.5f, 0.05f);
+    h.world().destroy(pickup);
+    Entity* coinDrop = thing("coin", "", {1.8f, -0.5f, 0});  // coins are told by their component
+    coinDrop->addComponent<coin>()->setEnabled(false);       // held in place
+    seconds(1);
+    EXPECT_NEAR(ship->position().x, 1.8f, 0.05f);
+    h.world().destroy(coinDrop);
+    pickup = thing("drop", "powerup1", {-9, -1, 0});  // past the left edge
+    seconds(1);
+    EXPECT_GT(ship->position().x, -2.74f);
+    EXPECT_LT(ship->position().x, -2.2f);
+}
+
+TEST_F(Pilot, TapsTheNextLevelButtonWhenTheWindowIsUp) {
+    GameManager& gm = *GameManager::current;
+    gm.missionComplete->setActive(true);
+    seconds(1);
+    EXPECT_EQ(gm.level, 0) << "the window's buttons get time to slide in";
+    seconds(2);
+    EXPECT_EQ(gm.level, 1);
+    EXPECT_FALSE(gm.missionComplete->activeSelf());
+    thing("enemy", "invaders", {1, 3, 0});
+    seconds(1);
+    EXPECT_NEAR(ship->position().x, 1, 0.05f) << "and goes back to steering";
+}
+
+TEST_F(Pilot, EnablingTwiceAddsOneAutopilot) {
+    enableAutopilot(h.world());
+    std::vector<Autopilot*> pilots;
+    h.world().findObjectsOfType(pilots);
+    EXPECT_EQ(pilots.size(), 1u);
+    EXPECT_TRUE(pilots[0]->entity().keptAcrossScenes());
+}
+
+}  // namespace
