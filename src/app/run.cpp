@@ -15,6 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/core/state_probe.h"
 #include "platform/core/world.h"
+#include "game/autopilot/autopilot.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
@@ -91,7 +92,6 @@ int run(const Options& opts) {
         throw UsageError("cannot write the trace file " + opts.trace);
     setContentLog([](std::string_view line) { log::info(line); });
 
-    if (opts.autopilot) throw UsageError("--autopilot is not available yet");
 
     uint64_t seed = opts.seed ? *opts.seed : std::random_device{}();
     rng().reseed(seed);
@@ -107,6 +107,8 @@ int run(const Options& opts) {
     cfg.audioOut = opts.audioOut;
     Engine engine(cfg);
     World& world = engine.world();
+    // Headless runs live on simulated time, so two runs with one seed trace the same values.
+    if (headless) app::setStartupClock([&world] { return world.time().realtime; });
     Screenshots shots(opts, engine.renderSystem());
     if (!opts.input.empty()) {
         try {
@@ -121,6 +123,7 @@ int run(const Options& opts) {
         log::info(fmt::format("start-up took {:.0f} ms", seconds(wallStart) * 1000));
     }
 
+    if (opts.autopilot) enableAutopilot(world);
     world.openScene(opts.scene.empty() ? kStartScene : opts.scene);
     double limit = opts.seconds >= 0 ? opts.seconds : (headless ? 60.0 : 1e300);
     double nextState = 1.0;
