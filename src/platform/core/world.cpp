@@ -81,11 +81,15 @@ Entity* World::instantiate(const std::string& templatePath, Entity* parent) {
 
 Entity* World::instantiate(const std::string& templatePath, Vec3 pos, Quat rot, Entity* parent) {
     if (!content_) throw ContentError(templatePath + ": no content folder is loaded");
-    Entity* e = content_->build(*this, templatePath);
-    // Place before attaching, so creation callbacks already see the final placement.
+    return placeAndAttach(content_->build(*this, templatePath), pos, rot, parent);
+}
+
+// Placed before attaching, so creation callbacks already see the final placement.
+Entity* World::placeAndAttach(Entity* e, Vec3 pos, Quat rot, Entity* parent) {
     if (parent) {
-        parent->updateWorld();
-        e->localPos_ = safeLocal(parent, pos);
+        Vec3 s = parent->lossyScale();
+        Vec3 d = parent->rotation().inverse().rotate(pos - parent->position());
+        e->localPos_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
         e->localRot_ = parent->rotation().inverse() * rot;
     } else {
         e->localPos_ = pos;
@@ -94,12 +98,6 @@ Entity* World::instantiate(const std::string& templatePath, Vec3 pos, Quat rot, 
     e->touch();
     attachTree(e, parent);
     return e;
-}
-
-Vec3 World::safeLocal(Entity* parent, Vec3 worldPos) {
-    Vec3 s = parent->lossyScale();
-    Vec3 d = parent->rotation().inverse().rotate(worldPos - parent->position());
-    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
 static Entity* cloneTree(World& w, const Entity& src, RemapCtx& map, std::vector<std::pair<Component*, const Component*>>& pairs) {
@@ -136,16 +134,7 @@ Entity* World::instantiate(const Entity& original, Vec3 pos, Quat rot, Entity* p
         const void* s = cls.self(const_cast<Component*>(src));
         for (auto& f : cls.fields) f.copy(d, s, map);
     }
-    if (parent) {
-        e->localPos_ = safeLocal(parent, pos);
-        e->localRot_ = parent->rotation().inverse() * rot;
-    } else {
-        e->localPos_ = pos;
-        e->localRot_ = rot;
-    }
-    e->touch();
-    attachTree(e, parent);
-    return e;
+    return placeAndAttach(e, pos, rot, parent);
 }
 
 void World::destroy(Entity* e, double delay) {

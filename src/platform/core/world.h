@@ -139,7 +139,7 @@ private:
     void advanceAsyncLoad();
     void removeFromRoots(Entity* e);
     void eachActive(const std::function<void(Component*)>& f);
-    static Vec3 safeLocal(Entity* parent, Vec3 worldPos);
+    Entity* placeAndAttach(Entity* e, Vec3 pos, Quat rot, Entity* parent);
 
     Time time_;
     double fixedAccum_ = 0;
