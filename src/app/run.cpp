@@ -149,6 +149,11 @@ int run(const Options& opts) {
                 if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
                     if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();
                     if (ev.key.keysym.sym == SDLK_F12) shots.now(world.time().frameCount);
+                    // Esc backs out: from a play scene to the menu, from the menu out of the game.
+                    if (ev.key.keysym.sym == SDLK_ESCAPE) {
+                        if (world.activeScene() == "Menu" || world.activeScene() == "Start") app::quit();
+                        else world.loadScene("Menu");
+                    }
                 }
             }
             auto now = std::chrono::steady_clock::now();
