@@ -58,7 +58,8 @@ void AudioSource::setLoop(bool l) {
 }
 
 void AudioSource::play() {
-    trace::emit({{"ev", "sound"}, {"name", label.empty() ? clip.name : label}});
+    // Building the line costs allocations; skip it unless someone is recording.
+    if (trace::isOpen()) trace::emit({{"ev", "sound"}, {"name", label.empty() ? clip.name : label}});
     if (auto* a = audio(world()); a && ch_) {
         push();
         a->mixer.play(ch_);

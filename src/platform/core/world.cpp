@@ -43,7 +43,8 @@ static void collect(Entity* e, std::vector<Entity*>& out) {
 }
 
 void World::attachTree(Entity* root, Entity* parent) {
-    std::vector<Entity*> all;
+    std::vector<Entity*>& all = treeScratch_;
+    all.clear();
     collect(root, all);
     for (Entity* e : all) {
         e->attached_ = true;
@@ -144,7 +145,8 @@ void World::destroy(Entity* e, double delay) {
         return;
     }
     // Updates stop at once; callbacks and removal wait for the end of the frame.
-    std::vector<Entity*> all;
+    std::vector<Entity*>& all = treeScratch_;
+    all.clear();
     collect(e, all);
     for (Entity* x : all) {
         x->destroying_ = true;
@@ -271,13 +273,14 @@ void World::frame(double realDt) {
 
 void World::processDestroys() {
     // Destroy callbacks may destroy more; keep going until nothing is queued.
+    // The batches swap buffers with the queues, so both keep their capacity from frame to frame.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(componentDestroyQueue_);
-        for (Component* c : comps) destroyComponentNow(c);
-        std::vector<Entity*> ents;
-        ents.swap(destroyQueue_);
-        for (Entity* e : ents) destroyNow(e);
+        componentDestroyBatch_.swap(componentDestroyQueue_);
+        for (Component* c : componentDestroyBatch_) destroyComponentNow(c);
+        componentDestroyBatch_.clear();
+        destroyBatch_.swap(destroyQueue_);
+        for (Entity* e : destroyBatch_) destroyNow(e);
+        destroyBatch_.clear();
     }
     if (componentsHaveHoles_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
@@ -301,7 +304,8 @@ void World::destroyComponentNow(Component* c) {
 }
 
 void World::destroyNow(Entity* root) {
-    std::vector<Entity*> all;
+    std::vector<Entity*>& all = dyingScratch_;
+    all.clear();
     collect(root, all);
     for (Entity* e : all) {
         for (auto& c : e->components_) {

@@ -150,6 +150,13 @@ private:
     bool componentsHaveHoles_ = false;
     std::vector<Entity*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<Entity*> destroyBatch_;              // the queues' contents while processed
+    std::vector<Component*> componentDestroyBatch_;
+    // Reused lists of a tree's entities, so spawning and destroying allocate nothing once warm.
+    // treeScratch_ serves attachTree and destroy, which run no callbacks while they hold it;
+    // dyingScratch_ serves destroyNow, whose callbacks may spawn or destroy more.
+    std::vector<Entity*> treeScratch_;
+    std::vector<Entity*> dyingScratch_;
     struct Delayed { Ref<Entity> e; double due; };
     std::vector<Delayed> delayedDestroys_;
     std::vector<System*> systems_;

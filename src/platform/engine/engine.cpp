@@ -54,7 +54,8 @@ struct Engine::Impl {
         world.addSystem(&physics);
         world.setService(&pool);
         prefs.onChange([](std::string_view op, std::string_view key, const nlohmann::json& value) {
-            trace::emit({{"ev", "prefs"}, {"op", op}, {"key", key}, {"value", value}});
+            // Scores are saved on every kill; build the line only when a trace is recording.
+            if (trace::isOpen()) trace::emit({{"ev", "prefs"}, {"op", op}, {"key", key}, {"value", value}});
         });
 
         // Sprites: every file checked and packed once; content names them by "NAME[:ANIM]".

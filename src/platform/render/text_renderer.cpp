@@ -122,10 +122,11 @@ TextKeyView TextRenderer::keyOf(std::string_view utf8, const TextStyle& style) c
             pack(style.outlineColor, false)};
 }
 
-TextRenderer::Layout TextRenderer::layout(std::string_view utf8, const TextKeyView& key) {
+const TextRenderer::Layout& TextRenderer::layout(std::string_view utf8, const TextKeyView& key) {
     TTF_Font* f = font(key.px, key.bold, 0);
     const int skip = TTF_FontLineSkip(f);
-    Layout out;
+    Layout& out = layout_;
+    out.lines.clear();
     size_t pos = 0;
     while (true) {
         const size_t nl = std::min(utf8.find('\n', pos), utf8.size());
@@ -153,7 +154,7 @@ TextRenderer::Layout TextRenderer::layout(std::string_view utf8, const TextKeyVi
 }
 
 TextBlock TextRenderer::render(const TextKeyView& key) {
-    const Layout lay = layout(key.text, key);
+    const Layout& lay = layout(key.text, key);
     TextBlock block{nullptr, lay.w, lay.h};
     if (std::all_of(lay.lines.begin(), lay.lines.end(), [](const Line& l) { return l.w == 0; })) return block;
 
@@ -187,7 +188,7 @@ Vec2 TextRenderer::measure(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) return {0, 0};
     const TextKeyView key = keyOf(utf8, style);
     if (auto* b = blocks_.find(key)) return {float(b->w), float(b->h)};
-    const Layout lay = layout(utf8, key);
+    const Layout& lay = layout(utf8, key);
     return {float(lay.w), float(lay.h)};
 }
 

@@ -4,6 +4,7 @@
 // clock: game seconds (scaled, stalls at time scale 0), real seconds, one frame, end of frame, or
 // a predicate. Routines die with their owner (stop, deactivate, destroy), not on disable.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,6 +37,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames are recycled through per-size free lists (routine_frames.cpp): routines start on
+        // every hit and every entry, and steady play must not touch the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

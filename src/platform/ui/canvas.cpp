@@ -33,7 +33,11 @@ static void visit(Entity* e, std::vector<Canvas*>& out) {
 void collectCanvases(const World& world, std::vector<Canvas*>& out) {
     out.clear();
     for (Entity* e : world.topLevel()) visit(e, out);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Stable insertion sort: canvases are few, and std::stable_sort would take a heap buffer every
+    // frame. Equal orders keep tree order.
+    auto lower = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
+    for (auto it = out.begin(); it != out.end(); ++it)
+        std::rotate(std::upper_bound(out.begin(), it, *it, lower), it, it + 1);
 }
 
 SF_REGISTER(Canvas)

@@ -101,6 +101,26 @@ const Case kCases[] = {
          journal().push_back(ref ? "alive" : "gone");
      },
      "alive A:disable B:disable A:destroy B:destroy gone"},
+    {"DestroyCallbacksMaySpawnAndDestroyOtherTrees",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         make(w, "A1", a);
+         make(w, "A2", a);
+         Entity* b = make(w, "B");
+         make(w, "B1", b);
+         w.frame(kFrame);
+         a->getComponent<Recorder>()->onDestroyed = [&w, b](Recorder&) {
+             make(w, "N1", make(w, "N"));
+             w.destroy(b);
+         };
+         journal().clear();
+         w.destroy(a);
+         w.frame(kFrame);
+         journal().push_back(w.find("N") && w.find("N1") && !w.find("B") && !w.find("A2") ? "ok" : "wrong");
+     },
+     "B:update B1:update B:late B1:late "
+     "A:disable A1:disable A2:disable A:destroy N:create N:enable N1:create N1:enable A1:destroy A2:destroy "
+     "B:disable B1:disable B:destroy B1:destroy ok"},
     {"EntityCreatedDuringUpdateWaitsForNextFrame",
      [](World& w) {
          Entity* a = make(w, "A");

@@ -32,7 +32,7 @@ public:
     void fixedUpdate() override { if (logFixed) note("fixed"); }
     void lateUpdate() override { if (logFrames) note("late"); }
     void onDisable() override { note("disable"); }
-    void onDestroy() override { note("destroy"); }
+    void onDestroy() override { note("destroy"); if (onDestroyed) onDestroyed(*this); }
     void bump() { ++counter; note("bump"); }
     void add(int n) { counter += n; }
     Routine ticker() {
@@ -45,6 +45,7 @@ public:
     bool logFrames = true;
     bool logFixed = false;  // fixed steps come and go with frame timing; most cases ignore them
     std::function<void(Recorder&)> onUpdate;  // a test's hook into the update pass
+    std::function<void(Recorder&)> onDestroyed;  // ...and into the destroy callback
 };
 
 }  // namespace sf::test

@@ -1,6 +1,9 @@
 // Routines and delayed calls: when they run, which clock they follow, and when they end.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "recorder.h"
@@ -160,6 +163,32 @@ TEST_F(RoutineFixture, WaitForAnotherRoutine) {
     r->startRoutine(outer(r));
     frames(5);
     EXPECT_EQ(joined(), "E:inner E:outer");
+}
+
+// Frames are recycled: a routine that starts after another ended may get its frame. Each must
+// still see only its own locals, and a frame too big to recycle must work the same.
+TEST_F(RoutineFixture, RecycledAndOversizedFramesKeepTheirOwnLocals) {
+    auto held = [](Recorder* rec, int id, int waits) -> Routine {
+        const std::string mine = "held" + std::to_string(id);
+        for (int i = 0; i < waits; ++i) co_await waitNextFrame();
+        rec->note(mine.c_str());
+    };
+    auto big = [](Recorder* rec) -> Routine {
+        std::array<int, 1024> values{};  // 4 KiB, kept across the wait
+        for (size_t i = 0; i < values.size(); ++i) values[i] = int(i);
+        co_await waitNextFrame();
+        long sum = 0;
+        for (int v : values) sum += v;
+        rec->note(sum == 1023L * 1024 / 2 ? "big" : "big corrupted");
+    };
+    r->startRoutine(held(r, 1, 1));
+    r->startRoutine(held(r, 2, 3));
+    frames(2);
+    EXPECT_EQ(joined(), "E:held1");
+    for (int id = 3; id <= 5; ++id) r->startRoutine(held(r, id, id - 2));
+    r->startRoutine(big(r));
+    frames(3);
+    EXPECT_EQ(joined(), "E:held2 E:held3 E:big E:held4 E:held5");
 }
 
 TEST_F(RoutineFixture, ErrorEndsOnlyTheRoutine) {

@@ -124,6 +124,26 @@ TEST_F(Layout, HitTestPicksTheTopmostGraphic) {
     EXPECT_EQ(raycast(canvases, {500, 900}).graphic, nullptr);
 }
 
+// Draw order: lowest sorting order first, ties (nested canvases too) in tree order.
+TEST_F(Layout, CanvasesSortByOrderAndTiesKeepTreeOrder) {
+    Entity* a = canvas("A", 2);
+    Entity* b = canvas("B", 0);
+    w.createEntity("C", b)->addComponent<Canvas>()->sortingOrder = 2;
+    canvas("D", -1);
+    canvas("E", 0);
+    canvas("F", 2);
+    std::vector<Canvas*> canvases;
+    auto order = [&] {
+        collectCanvases(w, canvases);
+        std::string names;
+        for (Canvas* c : canvases) names += c->entity().name;
+        return names;
+    };
+    EXPECT_EQ(order(), "DBEACF");
+    a->getComponent<Canvas>()->sortingOrder = 0;
+    EXPECT_EQ(order(), "DABECF");  // the list is rebuilt, not appended to
+}
+
 TEST_F(Layout, VerticalLayoutStacksActiveRowsAndFitsItsHeight) {
     Entity* c = canvas();
     Entity* list = node(c, "List", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}}, false);

@@ -84,9 +84,9 @@ struct Reading {
     bool needsDataElement = false;
 };
 
-// The points of one document in flight order, or nothing after logging why it is faulty.
-std::optional<std::vector<Vec3>> readPoints(const TextResource& res, const Reading& reading,
-                                            float entityX) {
+// The points of one document in flight order, unmirrored, or nothing after logging why it is
+// faulty.
+std::optional<std::vector<Vec3>> parsePoints(const TextResource& res, bool needsDataElement) {
     auto fail = [&](std::string_view why) -> std::optional<std::vector<Vec3>> {
         contentLog(fmt::format("path resource '{}': {}; path not read", res.name, why));
         return std::nullopt;
@@ -96,12 +96,11 @@ std::optional<std::vector<Vec3>> readPoints(const TextResource& res, const Readi
     if (!parsed)
         return fail(fmt::format("malformed XML at byte {} ({})", parsed.offset,
                                 parsed.description()));
-    if (reading.needsDataElement && !hasDataElement(doc))
+    if (needsDataElement && !hasDataElement(doc))
         return fail("no element named Data");
     pugi::xml_node root = doc.first_child().next_sibling();
     if (!root) return fail("no root node after the first one (the XML declaration)");
 
-    const bool flip = mirrors(reading.mirror, entityX);
     std::vector<Vec3> points;
     int index = 0;
     for (pugi::xml_node child : root.children()) {
@@ -116,17 +115,48 @@ std::optional<std::vector<Vec3>> readPoints(const TextResource& res, const Readi
         auto y = parseNumber(yField);
         if (!x || !y)
             return fail(fmt::format("point {} '{}' does not start with two numbers", index, text));
-        points.push_back({flip ? -*x : *x, *y, 0});
+        points.push_back({*x, *y, 0});
         ++index;
     }
     return points;
 }
 
+// Good documents by their text: every enemy reads its path when it starts, and parsing allocates.
+// A faulty document is never kept, so it is logged at every reading. Per thread, so that worlds
+// on different threads never share it.
+struct Parsed {
+    std::string text;
+    bool needsDataElement = false;
+    std::vector<Vec3> points;
+};
+constexpr size_t kMaxParsed = 64;  // room for every path the content holds; past it, oldest out
+
+const std::vector<Vec3>* parsedPoints(const TextResource& res, bool needsDataElement) {
+    thread_local std::vector<Parsed> cache;
+    thread_local size_t next = 0;
+    for (const Parsed& p : cache)
+        if (p.needsDataElement == needsDataElement && p.text == res.text) return &p.points;
+    auto points = parsePoints(res, needsDataElement);
+    if (!points) return nullptr;
+    Parsed& slot = cache.size() < kMaxParsed ? cache.emplace_back() : cache[next++ % kMaxParsed];
+    slot = {res.text, needsDataElement, std::move(*points)};
+    return &slot.points;
+}
+
+// Appends the document's points, mirrored by the reading's rule.
+bool appendPoints(const TextResource& res, const Reading& reading, float entityX,
+                  std::vector<Vec3>& out) {
+    const std::vector<Vec3>* points = parsedPoints(res, reading.needsDataElement);
+    if (!points) return false;
+    const bool flip = mirrors(reading.mirror, entityX);
+    out.reserve(out.size() + points->size() + 1);  // one growth, room for an end point too
+    for (const Vec3& p : *points) out.push_back({flip ? -p.x : p.x, p.y, p.z});
+    return true;
+}
+
 bool append(const TextResource& res, const Reading& reading, float entityX,
             std::optional<Vec3> end, std::vector<Vec3>& vlist) {
-    auto points = readPoints(res, reading, entityX);
-    if (!points) return false;
-    vlist.insert(vlist.end(), points->begin(), points->end());
+    if (!appendPoints(res, reading, entityX, vlist)) return false;
     if (end) vlist.push_back(*end);
     return true;
 }
@@ -155,10 +185,9 @@ bool readDivePath(const TextResource& res, float entityX, std::vector<Vec3>& vli
 
 bool readBonusPath(const TextResource& res, float entityX, std::vector<Vec3>& vlist,
                    std::vector<Vec3>& initvlist) {
-    auto points = readPoints(res, {Mirror::LeftOfCentre}, entityX);
-    if (!points) return false;
-    vlist.insert(vlist.end(), points->begin(), points->end());
-    initvlist.insert(initvlist.end(), points->begin(), points->end());
+    const size_t first = vlist.size();
+    if (!appendPoints(res, {Mirror::LeftOfCentre}, entityX, vlist)) return false;
+    initvlist.insert(initvlist.end(), vlist.begin() + long(first), vlist.end());
     return true;
 }
 

@@ -80,7 +80,8 @@ private:
     TextKeyView keyOf(std::string_view utf8, const TextStyle& style) const;
     TTF_Font* font(int px, bool bold, int outline);
     const char* terminated(std::string_view s);  // NUL-terminated copy in scratch_
-    Layout layout(std::string_view utf8, const TextKeyView& key);
+    // Fills and returns layout_, valid until the next call: measuring each frame reuses its lines.
+    const Layout& layout(std::string_view utf8, const TextKeyView& key);
     TextBlock render(const TextKeyView& key);
 
     struct TtfLibrary {
@@ -92,6 +93,7 @@ private:
     LruCache<FontKey, SdlPtr<TTF_Font>, FontKey, FontKeyHash> fonts_{kFontCapacity};
     LruCache<TextKey, TextBlock, TextKeyView, TextKeyHash> blocks_{kBlockCapacity};
     std::string scratch_;
+    Layout layout_;
 };
 
 }  // namespace sf::detail

@@ -195,6 +195,36 @@ TEST(PathResource, FaultyResourcesAddNothingAndLogOneLineNamingThem) {
     }
 }
 
+// Documents are kept once read: every later reading of the same text, by any rule, must agree
+// with a fresh one, and a faulty reading must still log each time.
+TEST(PathResource, RepeatedReadingsOfOneDocumentAgree) {
+    const std::string path = doc("<Path><p>1,2</p><p>-3,4</p></Path>");  // no Data element
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        LogCapture log;
+        auto mirrored = read(Reading::Entry, path, -1);
+        auto dive = read(Reading::Dive, path, 1);
+        auto kept = read(Reading::Entry, path, 1);
+        EXPECT_FALSE(read(Reading::Boss, path, 0).has_value());
+        ASSERT_TRUE(mirrored && dive && kept);
+        EXPECT_THAT(*mirrored, ElementsAre(Vec3{-1, 2, 0}, Vec3{3, 4, 0}));
+        EXPECT_THAT(*dive, ElementsAre(Vec3{-1, 2, 0}, Vec3{3, 4, 0}, Vec3{1, -7, 0}));
+        EXPECT_THAT(*kept, ElementsAre(Vec3{1, 2, 0}, Vec3{-3, 4, 0}));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_THAT(log.lines[0], HasSubstr("Data"));
+    }
+}
+
+// More distinct documents than are kept: the oldest make way, and none is confused with another.
+TEST(PathResource, ManyDistinctDocumentsEachReadTheirOwnPoints) {
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 150; ++i) {
+            auto got = read(Reading::Entry, data("<p>" + std::to_string(i) + ",1</p>"), 1);
+            ASSERT_TRUE(got.has_value()) << i;
+            EXPECT_THAT(*got, ElementsAre(Vec3{float(i), 1, 0})) << i;
+        }
+}
+
 TEST(PathResource, DeepNestingIsReadWithoutRecursion) {
     const int depth = 200000;
     std::string open, close;
