@@ -52,10 +52,8 @@ ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bo
     Collider& c = colliders[slot];
     c.alive = true;
     c.enabled = true;
-    c.requery = false;
     c.kind = kind;
     c.userData = userData;
-    c.proxy = b2_nullNode;
     c.links.clear();
     hot[slot].body = bodyId.slot;
     hot[slot].trigger = trigger;
@@ -64,16 +62,16 @@ ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bo
     return {slot, c.generation};
 }
 
-void TriggerWorld::Impl::removeProxy(uint32_t slot) {
-    Collider& c = colliders[slot];
-    if (c.proxy == b2_nullNode) return;  // none before its first step
-    tree.DestroyProxy(c.proxy);
-    c.proxy = b2_nullNode;
+void TriggerWorld::Impl::unplace(uint32_t slot) {
+    Hot& h = hot[slot];
+    if (h.placement == Placement::Cells) grid.remove(slot, h.cells);
+    if (h.placement == Placement::Overflow) grid.removeOverflow(slot);
+    h.placement = Placement::None;  // also before its first step
 }
 
 void TriggerWorld::Impl::releaseCollider(uint32_t slot) {
     endContacts(slot);
-    removeProxy(slot);
+    unplace(slot);
     auto& owned = bodies[hot[slot].body].colliders;
     owned.erase(std::find(owned.begin(), owned.end(), slot));
     Collider& c = colliders[slot];
@@ -112,11 +110,11 @@ bool TriggerWorld::setEnabled(ColliderId id, bool enabled) {
     if (c->enabled == enabled) return true;
     c->enabled = enabled;
     if (enabled) {
-        impl_->markDirty(id.slot);  // the next step gives it a proxy and looks for partners
+        impl_->markDirty(id.slot);  // the next step places it and looks for partners
         return true;
     }
     impl_->endContacts(id.slot);
-    impl_->removeProxy(id.slot);
+    impl_->unplace(id.slot);
     return true;
 }
 
@@ -126,9 +124,8 @@ bool TriggerWorld::setTrigger(ColliderId id, bool trigger) {
     bool& current = impl_->hot[id.slot].trigger;
     if (current == trigger) return true;
     current = trigger;
-    // Pairs that lost their last trigger are dropped by the next step; new eligible partners
-    // may already overlap without anything moving, so look for them.
-    if (trigger) c->requery = true;
+    // The next step queries it again: contacts that lost their last trigger end, new eligible
+    // partners may already overlap without anything moving.
     impl_->markDirty(id.slot);
     return true;
 }

@@ -17,7 +17,7 @@ void TriggerWorld::Impl::pushEvent(ContactEvent::Type type, const Pair& p) {
 }
 
 void TriggerWorld::Impl::sortEventsFrom(size_t first) {
-    // Pool and tree order depend on history; collider ids give callers a stable order.
+    // Pool and bucket order depend on history; collider ids give callers a stable order.
     std::sort(events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
               [](const ContactEvent& x, const ContactEvent& y) {
                   if (x.a.collider != y.a.collider) return x.a.collider < y.a.collider;
@@ -25,7 +25,7 @@ void TriggerWorld::Impl::sortEventsFrom(size_t first) {
               });
 }
 
-void TriggerWorld::Impl::addPair(uint32_t a, uint32_t b) {
+void TriggerWorld::Impl::addPair(uint32_t a, uint32_t b, uint64_t seen) {
     if (b < a) std::swap(a, b);
     uint32_t index;
     if (!freePairs.empty()) {
@@ -34,7 +34,7 @@ void TriggerWorld::Impl::addPair(uint32_t a, uint32_t b) {
         index = static_cast<uint32_t>(pairs.size());
         pairs.emplace_back();
     }
-    pairs[index] = Pair{a, b, false};
+    pairs[index] = Pair{a, b, seen};
     colliders[a].links.push_back({b, index});
     colliders[b].links.push_back({a, index});
 }
@@ -56,7 +56,7 @@ void TriggerWorld::Impl::endContacts(uint32_t slot) {
     auto& links = colliders[slot].links;
     while (!links.empty()) {
         uint32_t index = links.back().pair;
-        if (pairs[index].touching) pushEvent(ContactEvent::Type::Exit, pairs[index]);
+        pushEvent(ContactEvent::Type::Exit, pairs[index]);
         removePair(index);
     }
     sortEventsFrom(first);

@@ -1,45 +1,10 @@
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 
+#include "platform/physics/shape_overlap.h"
 #include "platform/physics/trigger_world_impl.h"
 
 namespace sf {
-
-namespace {
-
-// A fat box reaches this many steps of the collider's last displacement ahead of it, so a
-// steady mover is re-inserted (and re-queried) only every few steps.
-constexpr float kLookAhead = 4.0f;
-
-// Moves longer than this in one step are jumps (teleports, pool respawns), not motion to
-// extrapolate: 25 units/s at the fixed step.
-constexpr float kMaxSteadyStep = 0.5f;
-
-void* proxyData(uint32_t slot) { return reinterpret_cast<void*>(static_cast<uintptr_t>(slot)); }
-
-// What to hand the tree, which adds its own margin all round.
-b2AABB predictedBox(const b2AABB& tight, b2Vec2 displacement) {
-    b2AABB box = tight;
-    b2Vec2 ahead = kLookAhead * displacement;
-    (ahead.x < 0 ? box.lowerBound.x : box.upperBound.x) += ahead.x;
-    (ahead.y < 0 ? box.lowerBound.y : box.upperBound.y) += ahead.y;
-    return box;
-}
-
-// The current fat box stays while it holds the tight box and is not much larger than a fresh
-// one: a box stretched by a fast move that has since stopped gets shrunk.
-bool keepsFatBox(const b2AABB& fat, const b2AABB& tight, const b2AABB& predicted,
-                 b2Vec2 displacement) {
-    if (!fat.Contains(tight)) return false;
-    b2AABB roomy = predicted;
-    b2Vec2 slack(5 * b2_aabbExtension + kLookAhead * std::fabs(displacement.x),
-                 5 * b2_aabbExtension + kLookAhead * std::fabs(displacement.y));
-    roomy.lowerBound -= slack;
-    roomy.upperBound += slack;
-    return roomy.Contains(fat);
-}
-
-}  // namespace
 
 void TriggerWorld::Impl::integrate(float dt) {
     bool advance = dt > 0;  // also false for NaN
@@ -59,96 +24,100 @@ void TriggerWorld::Impl::integrate(float dt) {
     }
 }
 
-void TriggerWorld::Impl::syncProxies() {
+void TriggerWorld::Impl::placeColliders() {
     for (uint32_t slot : dirtyColliders) {
-        Collider& c = colliders[slot];
+        const Collider& c = colliders[slot];
         if (!c.alive || !c.enabled) continue;
         Hot& h = hot[slot];
-        b2AABB tight;
-        c.shape().ComputeAABB(&tight, bodies[h.body].xf, 0);
-        bool fresh = c.proxy == b2_nullNode;
-        b2Vec2 displacement = fresh ? b2Vec2(0, 0) : tight.GetCenter() - h.tight.GetCenter();
-        if (displacement.LengthSquared() > kMaxSteadyStep * kMaxSteadyStep) displacement.SetZero();
-        h.tight = tight;
-        b2AABB predicted = predictedBox(tight, displacement);
-        bool replace = fresh || !keepsFatBox(h.fat, tight, predicted, displacement);
-        if (replace) {
-            if (!fresh) tree.DestroyProxy(c.proxy);
-            c.proxy = tree.CreateProxy(predicted, proxyData(slot));
-            h.fat = tree.GetFatAABB(c.proxy);
+        c.shape().ComputeAABB(&h.box, bodies[h.body].xf, 0);
+        GridCells cells;
+        Placement want = TriggerGrid::cover(h.box, cells) ? Placement::Cells : Placement::Overflow;
+        // Most steps a mover stays within its cells and the grid is left alone.
+        if (want == h.placement && (want == Placement::Overflow || cells == h.cells)) continue;
+        unplace(slot);
+        h.placement = want;
+        if (want == Placement::Cells) {
+            h.cells = cells;
+            grid.insert(slot, cells);
+        } else {
+            grid.insertOverflow(slot);
         }
-        if ((replace || c.requery) && !h.moved) {
-            h.moved = true;
-            moveBuffer.push_back(slot);
-        }
-        c.requery = false;
     }
 }
 
-void TriggerWorld::Impl::findNewPairs() {
-    // A pair can only start overlapping after one side's fat box changed: query just those.
-    for (uint32_t slot : moveBuffer) {
-        querySlot = slot;
-        tree.Query(this, hot[slot].fat);
+void TriggerWorld::Impl::findContacts() {
+    // Only a pair with a dirty side can have changed. Pairs of two cell-placed colliders are
+    // tested once, in the buckets dirty colliders reach; the rest from the dirty side.
+    dirtyBuckets.clear();
+    for (uint32_t slot : dirtyColliders) {
+        const Hot& h = hot[slot];
+        if (h.placement == Placement::None) continue;  // dead or disabled
+        auto consider = [&](uint32_t other) {
+            const Hot& o = hot[other];
+            if (o.dirty && other < slot) return;  // its own query finds this pair
+            if (!b2TestOverlap(h.box, o.box)) return;
+            if (o.body == h.body || (!h.trigger && !o.trigger)) return;
+            testShapes(slot, other);
+        };
+        if (h.placement == Placement::Cells) {
+            grid.collectBuckets(h.cells, stepCount, dirtyBuckets);
+            for (uint32_t other : grid.overflow()) consider(other);
+        } else {
+            // Rare and mostly still: checking everyone is cheaper than covering many cells.
+            for (uint32_t other = 0; other < hot.size(); ++other)
+                if (other != slot && hot[other].placement != Placement::None) consider(other);
+        }
+    }
+    for (uint32_t index : dirtyBuckets) {
+        const std::vector<uint32_t>& entries = grid.bucket(index);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Hot& a = hot[entries[i]];
+            for (size_t j = i + 1; j < entries.size(); ++j) {
+                const Hot& b = hot[entries[j]];
+                if (!(a.dirty || b.dirty) || !b2TestOverlap(a.box, b.box)) continue;
+                // Overlapping boxes share every cell of their overlap; only the bucket of its
+                // lower corner tests them, so a pair costs one shape test however many cells.
+                if (TriggerGrid::bucketOf(std::max(a.cells.x0, b.cells.x0),
+                                          std::max(a.cells.y0, b.cells.y0)) != index)
+                    continue;
+                if (a.body == b.body || (!a.trigger && !b.trigger)) continue;
+                testShapes(entries[i], entries[j]);
+            }
+        }
     }
 }
 
-bool TriggerWorld::Impl::QueryCallback(int32_t proxyId) {
-    auto other = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree.GetUserData(proxyId)));
-    if (other == querySlot) return true;
-    const Hot& self = hot[querySlot];
-    const Hot& o = hot[other];
-    if (o.moved && other < querySlot) return true;  // its own query reports this pair
-    if (o.body == self.body) return true;
-    if (!self.trigger && !o.trigger) return true;
+void TriggerWorld::Impl::testShapes(uint32_t slot, uint32_t other) {
+    if (!shapesOverlap(colliders[slot].shape(), bodies[hot[slot].body].xf,
+                       colliders[other].shape(), bodies[hot[other].body].xf))
+        return;
     // Scan the shorter list; both name the pair if it exists.
-    const auto& mine = colliders[querySlot].links;
+    const auto& mine = colliders[slot].links;
     const auto& theirs = colliders[other].links;
     const bool fromMine = mine.size() <= theirs.size();
-    const uint32_t wanted = fromMine ? other : querySlot;
+    const uint32_t wanted = fromMine ? other : slot;
     for (const Link& l : fromMine ? mine : theirs)
-        if (l.partner == wanted) return true;
-    addPair(querySlot, other);
-    return true;
+        if (l.partner == wanted) {
+            pairs[l.pair].seen = stepCount;
+            return;
+        }
+    addPair(slot, other, stepCount);
+    pushEvent(ContactEvent::Type::Enter, pairs[colliders[slot].links.back().pair]);
 }
 
-void TriggerWorld::Impl::updatePairs() {
-    size_t first = events.size();
-    // Only pairs with a dirty side can change; a pair with two dirty sides is handled from
-    // its lower slot.
+void TriggerWorld::Impl::dropStaleContacts() {
     for (uint32_t slot : dirtyColliders) {
         auto& links = colliders[slot].links;  // empty for dead and disabled slots
         for (size_t i = 0; i < links.size();) {
-            const Link link = links[i];
-            if (link.partner < slot && hot[link.partner].dirty) {
+            uint32_t index = links[i].pair;
+            if (pairs[index].seen == stepCount) {
                 ++i;
-            } else if (updatePair(link.pair)) {
-                ++i;
-            }  // else the pair was removed and links[i] now holds another one
+                continue;
+            }
+            pushEvent(ContactEvent::Type::Exit, pairs[index]);
+            removePair(index);  // links[i] now holds another pair
         }
     }
-    sortEventsFrom(first);
-}
-
-bool TriggerWorld::Impl::updatePair(uint32_t index) {
-    Pair& p = pairs[index];
-    const Hot& a = hot[p.a];
-    const Hot& b = hot[p.b];
-    // Fat boxes change only on re-insertion, so only then can the pair have come apart.
-    bool keep = (a.trigger || b.trigger) && ((!a.moved && !b.moved) || b2TestOverlap(a.fat, b.fat));
-    if (!keep) {
-        if (p.touching) pushEvent(ContactEvent::Type::Exit, p);
-        removePair(index);
-        return false;
-    }
-    bool touching = b2TestOverlap(a.tight, b.tight) &&
-                    b2TestOverlap(&colliders[p.a].shape(), 0, &colliders[p.b].shape(), 0,
-                                  bodies[a.body].xf, bodies[b.body].xf);
-    if (touching != p.touching) {
-        p.touching = touching;
-        pushEvent(touching ? ContactEvent::Type::Enter : ContactEvent::Type::Exit, p);
-    }
-    return true;
 }
 
 }  // namespace sf

@@ -112,13 +112,14 @@ bool TriggerWorld::valid(BodyId id) const { return impl_->find(id) != nullptr; }
 void TriggerWorld::step(float dt) {
     Impl& im = *impl_;
     im.integrate(dt);
-    im.syncProxies();
-    im.findNewPairs();
-    im.updatePairs();
+    ++im.stepCount;
+    size_t first = im.events.size();
+    im.placeColliders();
+    im.findContacts();
+    im.dropStaleContacts();
+    im.sortEventsFrom(first);
     for (uint32_t slot : im.dirtyColliders) im.hot[slot].dirty = false;
     im.dirtyColliders.clear();
-    for (uint32_t slot : im.moveBuffer) im.hot[slot].moved = false;
-    im.moveBuffer.clear();
 }
 
 void TriggerWorld::drainEvents(std::vector<ContactEvent>& out) {

@@ -1,13 +1,14 @@
 #pragma once
 // Private state of TriggerWorld, shared by its .cpp files.
 #include <box2d/b2_circle_shape.h>
-#include <box2d/b2_dynamic_tree.h>
+#include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/trigger_grid.h"
 #include "platform/physics/trigger_world.h"
 
 namespace sf {
@@ -34,26 +35,26 @@ struct TriggerWorld::Impl {
         uint32_t pair = 0;     // index into pairs
     };
 
-    // Per collider slot, what the step reads for every pair: kept apart and dense so that the
-    // pair pass runs from cache.
+    enum class Placement : uint8_t { None, Cells, Overflow };
+
+    // Per collider slot, what a grid query reads for every candidate: kept apart and dense so
+    // that the queries run from cache.
     struct Hot {
-        b2AABB tight;  // world box at the last proxy update
-        b2AABB fat;    // the box the tree holds
+        b2AABB box;  // world bounding box as of the last step
+        GridCells cells;
         uint32_t body = 0;
+        Placement placement = Placement::None;  // None while dead or disabled
         bool trigger = false;
-        // Slot flags, not object state: a slot can be freed and reused while it sits in the
-        // dirty list or the move buffer, and must not be listed twice.
+        // A slot flag, not object state: a slot can be freed and reused while it sits in the
+        // dirty list, and must not be listed twice.
         bool dirty = false;
-        bool moved = false;  // fat box replaced this step, so it looks for partners
     };
 
     struct Collider {
         uint32_t generation = 1;
         bool alive = false;
         bool enabled = true;
-        bool requery = false;  // look for new partners even if the fat box stays
         ColliderShape kind = ColliderShape::Box;
-        int32_t proxy = b2_nullNode;
         std::vector<Link> links;
         uint64_t userData = 0;
         Vec2 size;
@@ -68,10 +69,10 @@ struct TriggerWorld::Impl {
         }
     };
 
-    // Two colliders whose fat boxes overlap; touching once their shapes overlap too.
+    // Two colliders whose shapes overlap.
     struct Pair {
         uint32_t a = 0, b = 0;  // collider slots, a < b
-        bool touching = false;
+        uint64_t seen = 0;      // last step that found the overlap
     };
 
     std::vector<Body> bodies;
@@ -81,11 +82,11 @@ struct TriggerWorld::Impl {
     std::vector<uint32_t> freeColliders;
     std::vector<Pair> pairs;  // reached through the colliders' links
     std::vector<uint32_t> freePairs;
-    b2DynamicTree tree;
+    TriggerGrid grid;
     std::vector<uint32_t> dirtyColliders;
-    std::vector<uint32_t> moveBuffer;  // slots whose fat box was replaced this step
+    std::vector<uint32_t> dirtyBuckets;  // reached by a dirty collider this step
     std::vector<ContactEvent> events;
-    uint32_t querySlot = 0;  // collider whose partners the running tree query collects
+    uint64_t stepCount = 0;
 
     Body* find(BodyId id);
     const Body* find(BodyId id) const;
@@ -96,23 +97,22 @@ struct TriggerWorld::Impl {
     void markDirty(uint32_t slot);
     void markBodyMoved(Body& b);
     void releaseCollider(uint32_t slot);
-    void removeProxy(uint32_t slot);
+    void unplace(uint32_t slot);
 
     // contact_pairs.cpp
     ContactSide side(uint32_t slot) const;
     void pushEvent(ContactEvent::Type type, const Pair& p);
     void sortEventsFrom(size_t first);
-    void addPair(uint32_t a, uint32_t b);
+    void addPair(uint32_t a, uint32_t b, uint64_t seen);
     void removePair(uint32_t index);
     void endContacts(uint32_t slot);
 
     // trigger_step.cpp
     void integrate(float dt);
-    void syncProxies();
-    void findNewPairs();
-    void updatePairs();
-    bool updatePair(uint32_t index);      // false when the pair was removed
-    bool QueryCallback(int32_t proxyId);  // called by b2DynamicTree::Query
+    void placeColliders();
+    void findContacts();
+    void testShapes(uint32_t slot, uint32_t other);  // records the contact if they overlap
+    void dropStaleContacts();
 
     static bool finite(float v) { return std::isfinite(v); }
     static bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }

@@ -1,5 +1,6 @@
-// The incremental broadphase (fat boxes, look-ahead, re-insertion, pair bookkeeping) against a
-// brute-force oracle that tests every pair's shapes after every step of a scripted scene.
+// The incremental broadphase (grid cells, overflow list, pair bookkeeping, shape shortcuts)
+// against a brute-force oracle that tests every pair's shapes after every step of a scripted
+// scene.
 #include <gtest/gtest.h>
 
 #include <box2d/b2_circle_shape.h>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "event_log.h"
+#include "platform/physics/trigger_grid.h"
 
 namespace sf {
 namespace {
@@ -167,6 +169,70 @@ TEST(BroadphaseOracle, ScriptedSceneReportsExactlyTheOverlapsOfEveryStep) {
         }
     }
     EXPECT_GT(peak, 10u);  // the scene really is busy
+}
+
+// Specks to colliders far wider than a cell takes, growing and shrinking across that limit,
+// in clusters a grid table apart (sharing buckets) and far outside the field.
+TEST(BroadphaseOracle, CollidersOfEverySizeAnywhereReportExactlyTheOverlapsOfEveryStep) {
+    const float alias = TriggerGrid::kTableSide * TriggerGrid::kCellSize;
+    const std::array<Vec2, 4> centres{Vec2{0, 0}, Vec2{alias, 0}, Vec2{alias, -alias},
+                                      Vec2{-700, 500}};
+    TriggerWorld world;
+    Lcg rng(77);
+    std::vector<BodyId> bodies;
+    std::vector<ColliderId> colliders;
+    auto spot = [&](size_t i) {
+        return centres[i % centres.size()] + Vec2{rng.uniform(-3, 3), rng.uniform(-3, 3)};
+    };
+    auto randomVelocity = [&] {
+        float speed = std::array<float, 4>{0, 1, 12, 40}[size_t(rng.below(4))];
+        float a = rng.uniform(0, 2 * kPi);
+        return Vec2{std::cos(a), std::sin(a)} * speed;
+    };
+    for (size_t i = 0; i < 100; ++i) {
+        BodyId b = world.createBody(BodyType::Kinematic, spot(i), rng.uniform(0, 360), 0);
+        float size = 0.02f * std::pow(1000.0f, rng.uniform(0, 1));  // 0.02 to 20, log-uniform
+        bool trigger = rng.below(3) != 0;
+        colliders.push_back(rng.below(2) == 0
+                                ? world.addBox(b, {size, size * rng.uniform(0.1f, 1)}, {},
+                                               rng.uniform(0, 90), trigger, 0)
+                                : world.addCircle(b, size / 2, {}, trigger, 0));
+        world.setVelocity(b, randomVelocity());
+        bodies.push_back(b);
+    }
+
+    PairSet reported;
+    size_t peak = 0;
+    for (int step = 1; step <= 300; ++step) {
+        for (int k = 0; k < 3; ++k) {
+            ColliderId c = colliders[size_t(rng.below(int(colliders.size())))];
+            auto info = *world.collider(c);
+            // Three times larger or smaller, kept between 0.02 and 30.
+            float factor = rng.below(2) == 0 ? 3.0f : 1 / 3.0f;
+            if (info.shape == ColliderShape::Box) {
+                float longest = std::max(info.size.x, info.size.y);
+                if (longest * factor > 30 || longest * factor < 0.02f) factor = 1 / factor;
+                world.setBox(c, info.size * factor, {}, info.angleDeg);
+            } else {
+                if (info.radius * factor > 15 || info.radius * factor < 0.01f) factor = 1 / factor;
+                world.setCircle(c, info.radius * factor, {});
+            }
+        }
+        world.setVelocity(bodies[size_t(rng.below(int(bodies.size())))], randomVelocity());
+
+        world.step(test::kFixedStep);
+        apply(world, reported, step);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(reported, oracle(world, colliders)) << "after step " << step;
+        peak = std::max(peak, reported.size());
+
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            Vec2 offset = *world.bodyPosition(bodies[i]) - centres[i % centres.size()];
+            if (std::abs(offset.x) > 4 || std::abs(offset.y) > 4)
+                world.setTransform(bodies[i], spot(i), 0);
+        }
+    }
+    EXPECT_GT(peak, 10u);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ using C = OverlapCase;
 constexpr float kEps = 1e-3f;
 const float kDiag = std::sqrt(0.5f);  // cos 45°
 
-// The "apart" twins of the edge cases sit well inside the broadphase's fattening margin, so only
-// the exact shape test tells them from the "inside" ones.
+// The "apart" twins of the edge cases sit in the same grid cells as the "inside" ones, so only
+// the shape test tells them apart.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShapeOverlap,
     testing::Values(

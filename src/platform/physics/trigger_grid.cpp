@@ -1,0 +1,62 @@
+#include "platform/physics/trigger_grid.h"
+
+#include <algorithm>
+
+namespace sf {
+
+namespace {
+
+// Cell coordinates stay well inside int32 so that ranges and their sums cannot overflow.
+constexpr float kMaxCellCoord = float(1 << 30);
+
+// std::floor is a library call without SSE4.1; the range is already checked.
+int32_t floorToInt(float v) {
+    auto i = static_cast<int32_t>(v);
+    return i - (v < static_cast<float>(i));
+}
+
+void eraseOne(std::vector<uint32_t>& list, uint32_t slot) {
+    // Order inside a bucket does not matter: events are sorted before anyone sees them.
+    auto it = std::find(list.begin(), list.end(), slot);
+    *it = list.back();
+    list.pop_back();
+}
+
+}  // namespace
+
+bool TriggerGrid::cover(const b2AABB& box, GridCells& cells) {
+    constexpr float inv = 1.0f / kCellSize;
+    float x0 = box.lowerBound.x * inv, y0 = box.lowerBound.y * inv;
+    float x1 = box.upperBound.x * inv, y1 = box.upperBound.y * inv;
+    // Written so that NaN fails too.
+    bool inRange = x0 >= -kMaxCellCoord && y0 >= -kMaxCellCoord && x1 <= kMaxCellCoord &&
+                   y1 <= kMaxCellCoord;
+    if (!inRange) return false;
+    cells = {floorToInt(x0), floorToInt(y0), floorToInt(x1), floorToInt(y1)};
+    return cells.x1 - cells.x0 < kMaxSpan && cells.y1 - cells.y0 < kMaxSpan;
+}
+
+void TriggerGrid::insert(uint32_t slot, const GridCells& cells) {
+    for (int32_t y = cells.y0; y <= cells.y1; ++y)
+        for (int32_t x = cells.x0; x <= cells.x1; ++x) buckets_[bucketOf(x, y)].push_back(slot);
+}
+
+void TriggerGrid::remove(uint32_t slot, const GridCells& cells) {
+    for (int32_t y = cells.y0; y <= cells.y1; ++y)
+        for (int32_t x = cells.x0; x <= cells.x1; ++x) eraseOne(buckets_[bucketOf(x, y)], slot);
+}
+
+void TriggerGrid::collectBuckets(const GridCells& cells, uint64_t pass,
+                                 std::vector<uint32_t>& out) {
+    for (int32_t y = cells.y0; y <= cells.y1; ++y)
+        for (int32_t x = cells.x0; x <= cells.x1; ++x) {
+            uint32_t index = bucketOf(x, y);
+            if (listedIn_[index] == pass) continue;
+            listedIn_[index] = pass;
+            out.push_back(index);
+        }
+}
+
+void TriggerGrid::removeOverflow(uint32_t slot) { eraseOne(overflow_, slot); }
+
+}  // namespace sf

@@ -1,0 +1,57 @@
+#pragma once
+// The trigger world's broadphase: the plane cut into square cells, each listing the collider
+// slots whose bounding box reaches into it. The cells tile a fixed table, so the grid has no
+// edge: a collider far outside the play field only shares a bucket with those a whole table
+// width away, and the box tests reject them. Colliders too large or too far out for cells sit
+// in an overflow list that every query also scans.
+#include <box2d/b2_collision.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace sf {
+
+// Inclusive cell range covered by a bounding box.
+struct GridCells {
+    int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool operator==(const GridCells&) const = default;
+};
+
+class TriggerGrid {
+public:
+    // Shots and bullets (0.1 to 0.3) sit in one to four cells, enemies (about 0.5) mostly in
+    // one or two, and a cell holds a handful of colliders even in a dense swarm.
+    static constexpr float kCellSize = 1.0f;
+    // Wider boxes go to the overflow list rather than into dozens of cells. Staying below
+    // kTableSide also means one collider never lands twice in the same bucket.
+    static constexpr int32_t kMaxSpan = 8;
+    static constexpr int32_t kTableSide = 64;
+
+    // False when the box is too wide or too far out for cells (NaN included).
+    static bool cover(const b2AABB& box, GridCells& cells);
+
+    void insert(uint32_t slot, const GridCells& cells);
+    void remove(uint32_t slot, const GridCells& cells);
+    void insertOverflow(uint32_t slot) { overflow_.push_back(slot); }
+    void removeOverflow(uint32_t slot);
+
+    // Appends the buckets `cells` reaches that no earlier call with the same `pass` listed.
+    void collectBuckets(const GridCells& cells, uint64_t pass, std::vector<uint32_t>& out);
+
+    // One bucket holds every cell congruent to (x, y) modulo the table side.
+    static uint32_t bucketOf(int32_t x, int32_t y) {
+        auto wrap = [](int32_t v) { return static_cast<uint32_t>(v & (kTableSide - 1)); };
+        return wrap(y) * kTableSide + wrap(x);
+    }
+    const std::vector<uint32_t>& bucket(uint32_t index) const { return buckets_[index]; }
+    const std::vector<uint32_t>& overflow() const { return overflow_; }
+
+private:
+    static constexpr size_t kBuckets = kTableSide * kTableSide;
+    std::array<std::vector<uint32_t>, kBuckets> buckets_;
+    std::array<uint64_t, kBuckets> listedIn_{};  // pass that last listed each bucket
+    std::vector<uint32_t> overflow_;
+};
+
+}  // namespace sf
