@@ -1,6 +1,8 @@
 // End to end: the real window under Xvfb, a click on the showcase's sound button with xdotool,
 // and the sound in the trace. Skipped where Xvfb or xdotool cannot be had.
 #include <gtest/gtest.h>
+
+#include "app/run_game.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -30,12 +31,7 @@ pid_t spawn(const std::string& cmd) {
     return p;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using sf::test::slurp;
 
 TEST(Window, ClickOnShowcaseButtonPlaysItsSound) {
     if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed; the window test is skipped";

@@ -1,10 +1,9 @@
 // Whole runs of the real game, seeded and headless, checked through their traces.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
+#include "app/run_game.h"
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -36,15 +35,12 @@ struct GameRun {
 GameRun play(const std::string& args) {
     fs::path dir = fs::temp_directory_path() / ("sf-scenario-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::string cmd = std::string(SF_SWARMFRONT) + " --headless " + args + " --prefs " + (dir / "p.json").string() +
-                      " --trace " + (dir / "t.jsonl").string() + " 2>&1";
+    std::string cmd = "--headless " + args + " --prefs " + (dir / "p.json").string() + " --trace " +
+                      (dir / "t.jsonl").string();
+    sf::test::GameExit done = sf::test::runGame(cmd);
     GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf;
-    size_t n;
-    while (p && (n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = p ? pclose(p) : -1;
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.code = done.code;
+    r.out = done.out;
     std::ifstream in(dir / "t.jsonl");
     for (std::string line; std::getline(in, line);) r.trace.push_back(nlohmann::json::parse(line));
     fs::remove_all(dir);

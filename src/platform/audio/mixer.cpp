@@ -148,11 +148,7 @@ void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
     const auto n = double(s.size());
     const double step = double(ch.pitch) * ch.clip->sampleRate / rate_;
     if (ch.muted) {  // keep time without the arithmetic
-        ch.pos += step * double(frames);
-        if (ch.pos >= n) {
-            if (ch.loop) ch.pos = std::fmod(ch.pos, n);
-            else ch.playing = false;
-        }
+        advance(ch, frames);
         return;
     }
     const float gain = ch.volume;
@@ -173,17 +169,19 @@ void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
     }
 }
 
+void Mixer::advance(Channel& ch, std::size_t frames) const {
+    const auto n = double(ch.clip->samples.size());
+    ch.pos += double(ch.pitch) * ch.clip->sampleRate / rate_ * double(frames);
+    if (ch.pos >= n) {
+        if (ch.loop) ch.pos = std::fmod(ch.pos, n);
+        else ch.playing = false;
+    }
+}
+
 void Mixer::skip(std::size_t frames) {
     std::lock_guard lock(mutex_);
-    for (Channel& ch : channels_) {
-        if (!(ch.generation & 1u) || !ch.playing) continue;
-        const auto n = double(ch.clip->samples.size());
-        ch.pos += double(ch.pitch) * ch.clip->sampleRate / rate_ * double(frames);
-        if (ch.pos >= n) {
-            if (ch.loop) ch.pos = std::fmod(ch.pos, n);
-            else ch.playing = false;
-        }
-    }
+    for (Channel& ch : channels_)
+        if ((ch.generation & 1u) && ch.playing) advance(ch, frames);
 }
 
 void Mixer::mix(float* out, std::size_t frames) {

@@ -69,6 +69,7 @@ private:
     };
     Channel* find(ChannelId id);
     const Channel* find(ChannelId id) const;
+    void advance(Channel& ch, std::size_t frames) const;  // time passes, no sound made
     void mixChannel(Channel& ch, float* out, std::size_t frames) const;
 
     const int rate_;
