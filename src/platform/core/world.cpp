@@ -230,10 +230,14 @@ void World::frame(double realDt) {
 
     for (System* s : systems_) s->run(Stage::Input, realDt);
 
+    // What routines, delayed calls or late updates made last frame starts before a step can
+    // move it or a contact can reach it.
+    runStarts();
     fixedAccum_ += time_.deltaTime;
     double frameDt = time_.deltaTime;
     int steps = 0;
     while (fixedAccum_ >= Time::kFixedStep - 1e-9 && steps < 10) {
+        if (steps > 0) runStarts();  // made by the previous step
         fixedAccum_ -= Time::kFixedStep;
         ++steps;
         time_.fixedTime += Time::kFixedStep;
@@ -252,6 +256,7 @@ void World::frame(double realDt) {
     scheduler_.runDelayedCalls();
     for (System* s : systems_) s->run(Stage::Tweens, time_.deltaTime);
     runUpdates(2);
+    runStarts();  // made during this frame's updates: its first visibility is not lost
     for (System* s : systems_) s->run(Stage::Visibility, time_.deltaTime);
     for (System* s : systems_) s->run(Stage::Render, time_.deltaTime);
     scheduler_.resumeEndOfFrame();

@@ -2,9 +2,11 @@
 // The World holds the live entities of the running scene (and those kept across scenes), runs
 // the frame loop in its fixed order, and owns deferred destruction and scene switches.
 //
-// Frame order: input -> fixed steps (fixed update, then systems: fixed tweens, physics, trigger
-// callbacks) -> first-frame callbacks due -> update -> routines and delayed calls -> tweens ->
-// late update -> visibility -> render -> end-of-frame waits -> deferred destroys, scene switch.
+// Frame order: input -> first-frame callbacks due -> fixed steps (fixed update, then systems:
+// fixed tweens, physics, trigger callbacks; first-frame callbacks due between steps) ->
+// first-frame callbacks due -> update -> routines and delayed calls -> tweens -> late update ->
+// first-frame callbacks due -> visibility -> render -> end-of-frame waits -> deferred destroys,
+// scene switch. A component hears no fixed update, contact or visibility before its first frame.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -161,6 +161,7 @@ void PhysicsSystem::remove(Collider2D* c) {
 
 void PhysicsSystem::run(Stage stage, double dt) {
     if (stage != Stage::FixedStep) return;
+    deliverHeld();
     // Entities may have been moved by game code since the last step: bodies follow them.
     for (Rigidbody2D* b : bodies_) {
         if (!b->entity().activeInHierarchy()) continue;
@@ -184,17 +185,39 @@ void PhysicsSystem::run(Stage stage, double dt) {
     for (const ContactEvent& ev : events_) deliver(ev);
 }
 
+void PhysicsSystem::deliverHeld() {
+    if (held_.empty()) return;
+    heldNow_.clear();
+    heldNow_.swap(held_);  // callbacks may hold more
+    for (const Held& h : heldNow_) {
+        Component* c = h.to.get();
+        Collider2D* other = h.other.get();
+        if (!c || !other || c->isDestroying() || !c->entity().activeInHierarchy()) continue;
+        if (!c->started()) {
+            if (c->enabled()) held_.push_back(h);
+        } else if (h.enter) {
+            c->onTriggerEnter(*other);
+        } else {
+            c->onTriggerExit(*other);
+        }
+    }
+}
+
 void PhysicsSystem::deliver(const ContactEvent& ev) {
     Collider2D* a = Ref<Collider2D>::fromPacked(ev.a.colliderData).get();
     Collider2D* b = Ref<Collider2D>::fromPacked(ev.b.colliderData).get();
     if (!a || !b) return;
     bool enter = ev.type == ContactEvent::Type::Enter;
-    auto tell = [enter](Entity* e, Collider2D& other) {
+    auto tell = [this, enter](Entity* e, Collider2D& other) {
         if (!e || !e->activeInHierarchy()) return;
         // By index: a callback may add components.
         for (size_t i = 0; i < e->components().size(); ++i) {
             Component* c = e->components()[i].get();
             if (c->isDestroying()) continue;
+            if (!c->started()) {
+                if (c->enabled()) held_.push_back({c, &other, enter});
+                continue;
+            }
             if (enter) c->onTriggerEnter(other);
             else c->onTriggerExit(other);
         }

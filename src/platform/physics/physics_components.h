@@ -121,11 +121,15 @@ public:
 
 private:
     void deliver(const ContactEvent& ev);
+    void deliverHeld();
     World& w_;
     TriggerWorld world_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<ContactEvent> events_;
+    // Contacts that reached a component before its first frame, told once it has started.
+    struct Held { Ref<Component> to; Ref<Collider2D> other; bool enter; };
+    std::vector<Held> held_, heldNow_;
 };
 
 }  // namespace sf

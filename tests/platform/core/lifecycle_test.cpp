@@ -121,7 +121,7 @@ const Case kCases[] = {
      "B:update B1:update B:late B1:late "
      "A:disable A1:disable A2:disable A:destroy N:create N:enable N1:create N1:enable A1:destroy A2:destroy "
      "B:disable B1:disable B:destroy B1:destroy ok"},
-    {"EntityCreatedDuringUpdateWaitsForNextFrame",
+    {"EntityCreatedDuringUpdateStartsBeforeVisibilityAndUpdatesNextFrame",
      [](World& w) {
          Entity* a = make(w, "A");
          w.frame(kFrame);
@@ -134,7 +134,7 @@ const Case kCases[] = {
          journal().push_back("|");
          w.frame(kFrame);
      },
-     "A:update N:create N:enable A:late | N:start A:update N:update A:late N:late"},
+     "A:update N:create N:enable A:late N:start | A:update N:update A:late N:late"},
     {"DestroyedDuringUpdateStopsAtOnce",
      [](World& w) {
          Entity* a = make(w, "A");
@@ -187,6 +187,27 @@ const Case kCases[] = {
          w.frame(0.045);   // 1/60 + 0.045 s of game time hold three 0.02 s steps
      },
      "A:fixed A:fixed A:fixed A:update A:late"},
+    {"FirstFrameRunsBeforeTheFixedSteps",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         a->getComponent<Recorder>()->logFixed = true;
+         journal().clear();
+         w.frame(0.045);  // two whole steps: the new component hears both, after its first frame
+     },
+     "A:start A:fixed A:fixed A:update A:late"},
+    {"MadeDuringUpdateStartsBeforeTheNextFrameSteps",
+     [](World& w) {
+         Entity* a = make(w, "A");
+         a->getComponent<Recorder>()->onUpdate = [&w](Recorder& r) {
+             if (r.counter++ == 0) make(w, "B")->getComponent<Recorder>()->logFixed = true;
+         };
+         a->getComponent<Recorder>()->logFrames = false;
+         journal().clear();
+         w.frame(kFrame);
+         journal().push_back("|");
+         w.frame(0.03);  // with the 1/60 s left over: two steps
+     },
+     "A:start B:create B:enable B:start | B:fixed B:fixed B:update B:late"},
     {"InactiveParentActivationReachesChild",
      [](World& w) {
          Entity* a = make(w, "A", nullptr, false);

@@ -20,6 +20,32 @@ public:
 };
 SF_REGISTER(ContactProbe)
 
+// Also notes its first frame, to show that no contact comes before it.
+class StartProbe : public ContactProbe {
+    SF_COMPONENT(StartProbe)
+public:
+    static void describe(ClassBuilder<StartProbe>&) {}
+    void onStart() override { g_log.push_back(entity().name + ":start"); }
+};
+SF_REGISTER(StartProbe)
+
+// Makes an entity on top of "A" in its first fixed step, as a spawner would.
+class StepSpawner : public Component {
+    SF_COMPONENT(StepSpawner)
+public:
+    static void describe(ClassBuilder<StepSpawner>&) {}
+    void fixedUpdate() override {
+        if (done_) return;
+        done_ = true;
+        Entity* e = world().createEntity("New");
+        e->addComponent<Rigidbody2D>();
+        e->addComponent<StartProbe>();
+        e->addComponent<CircleCollider2D>()->radius = 0.3f;
+    }
+    bool done_ = false;
+};
+SF_REGISTER(StepSpawner)
+
 struct PhysicsFixture : ::testing::Test {
     test::Harness h{std::string(SF_SOURCE_DIR) + "/tests/platform/engine/fixtures/content"};
     void SetUp() override { g_log.clear(); }
@@ -95,6 +121,30 @@ TEST_F(PhysicsFixture, DisabledColliderOrInactiveEntityEndsTheContact) {
     steps(2);
     // B is inactive and hears nothing; A hears the exit.
     EXPECT_EQ(g_log, (std::vector<std::string>{"A-B"}));
+}
+
+// An entity made on top of another hears the overlap only after its first frame, whether it was
+// made between frames (by a routine or delayed call) or inside a fixed step.
+TEST_F(PhysicsFixture, ContactWaitsForTheFirstFrame) {
+    Entity* a = body("A", {0, 0, 0});
+    a->addComponent<CircleCollider2D>()->radius = 0.3f;
+    steps(2);
+    Entity* b = h.world().createEntity("B");
+    b->addComponent<Rigidbody2D>();
+    b->addComponent<StartProbe>();
+    b->addComponent<CircleCollider2D>()->radius = 0.3f;
+    steps(3);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B:start", "A+B", "B+A"}));
+
+    g_log.clear();
+    b->setPosition({5, 0, 0});
+    h.world().createEntity("Maker")->addComponent<StepSpawner>();
+    steps(4);
+    std::vector<std::string> made;
+    for (auto& l : g_log)
+        if (l.rfind("New", 0) == 0) made.push_back(l);
+    EXPECT_EQ(made, (std::vector<std::string>{"New:start", "New+A"}));
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "A+New"), g_log.end());
 }
 
 TEST_F(PhysicsFixture, NoContactWithinOneBody) {

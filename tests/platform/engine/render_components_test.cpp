@@ -23,6 +23,26 @@ public:
 };
 SF_REGISTER(SeenProbe)
 
+// Makes a seen block from a delayed call and from a routine, as game code does for drops.
+class LateMaker : public Component {
+    SF_COMPONENT(LateMaker)
+public:
+    static void describe(ClassBuilder<LateMaker>& c) {
+        c.method("make", &LateMaker::make);
+        c.routine("makeLater", &LateMaker::makeLater);
+    }
+    void make() {
+        Entity* e = world().createEntity("Made");
+        e->addComponent<SpriteRenderer>()->sprite = SpriteRef{"block"};
+        e->addComponent<SeenProbe>();
+    }
+    Routine makeLater() {
+        co_await waitNextFrame();
+        make();
+    }
+};
+SF_REGISTER(LateMaker)
+
 struct RenderFixture : ::testing::Test {
     test::Harness h{std::string(SF_SOURCE_DIR) + "/tests/platform/engine/fixtures/content"};
     Entity* block = nullptr;
@@ -47,6 +67,16 @@ TEST_F(RenderFixture, VisibilityFollowsTheViewEdge) {
     block->getComponent<SpriteRenderer>()->setEnabled(false);
     h.frames(1);
     EXPECT_EQ(g_seen.size(), 2u);  // disabled renderers stay unseen
+}
+
+TEST_F(RenderFixture, EntitiesMadeByDelayedCallsAndRoutinesAreSeen) {
+    h.frames(2);
+    g_seen.clear();
+    auto* maker = h.world().createEntity("Maker")->addComponent<LateMaker>();
+    maker->invoke("make", 0.05);
+    maker->startRoutine("makeLater");
+    h.frames(6);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"visible", "visible"}));
 }
 
 TEST_F(RenderFixture, SpriteLandsWhereTheCameraPutsIt) {
