@@ -74,18 +74,21 @@ void scoreManager::updateScore(int pointsTogive) {
         if (g) g->liveUpdate();
     }
 
-    if (hiScoreCount < scoreCount) {
-        hiScoreCount = scoreCount;
-        if (Prefs* p = world().service<Prefs>()) p->setInt(prefkey::HiScore, int32_t(hiScoreCount));
-    }
-
     show(scoreText, scoreCount);
-    show(hiScoreText, hiScoreCount);
+    keepHiScoreUp();
     if (scoreText) {
         Tweens* tw = world().service<Tweens>();
         if (!tw || !tw->countText(target(scoreText->entity()), 0, scoreCount, 0.25f).isPlaying())
             show(scoreText, scoreCount);
     }
+}
+
+void scoreManager::keepHiScoreUp() {
+    if (hiScoreCount < scoreCount) {
+        hiScoreCount = scoreCount;
+        if (Prefs* p = world().service<Prefs>()) p->setInt(prefkey::HiScore, int32_t(hiScoreCount));
+    }
+    show(hiScoreText, hiScoreCount);
 }
 
 void scoreManager::coinUpdateScore(int value) {

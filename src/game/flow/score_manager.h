@@ -40,6 +40,8 @@ public:
 
     void prep();
     void updateScore(int pointsTogive);
+    // Every change of the count goes through here, so the hi-score is never below the score.
+    void keepHiScoreUp();
     void coinUpdateScore(int value);
 };
 

@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace sf {
 
@@ -34,7 +35,9 @@ void ProjectileController::onStart() {
 void ProjectileController::fixedUpdate() {
     Entity& e = entity();
     float y = e.position().y;
-    if (y > kTopExit) {
+    // Past the top only once out of view, so its leaving is seen (and marked by its explosion).
+    auto* sprite = y > kTopExit ? getComponent<SpriteRenderer>() : nullptr;
+    if (y > kTopExit && !(sprite && sprite->isVisible())) {
         ObjectPool::remove(&e);
         return;
     }

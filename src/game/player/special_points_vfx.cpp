@@ -29,7 +29,10 @@ void specialPointsVFX::onEnable() {
 
 void specialPointsVFX::GiveScore() {
     // Straight onto the count: pop-up points never earn an extra life.
-    if (scoreManager* sm = scoreManager::current.get()) sm->scoreCount += bonus_to_give;
+    if (scoreManager* sm = scoreManager::current.get()) {
+        sm->scoreCount += bonus_to_give;
+        sm->keepHiScoreUp();
+    }
     playSound("points");
     setText(std::to_string(bonus_to_give));
 }

@@ -9,6 +9,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/score_manager.h"
 #include "game/player/player_controller.h"
+#include "game/player/projectile_controller.h"
 #include "game/player/ship_skin.h"
 #include "harness.h"
 #include "platform/audio/audio_source.h"
@@ -259,7 +260,7 @@ TEST(PickupTemplates, FallWithTheTagsTheShipReads) {
         const char* tag;
         const char* name;
     };
-    const Case cases[] = {{"pickups/powerup1", "powerup1", "powerup1"},
+    const Case cases[] = {{"pickups/powerup1", "powerup1", "powerup_powerUp1"},
                           {"pickups/powerup2", "powerup2", "powerup2"},
                           {"pickups/double_ship", "powerup", "powerup_double"},
                           {"pickups/coin", "coin", "coin"}};
@@ -275,6 +276,23 @@ TEST(PickupTemplates, FallWithTheTagsTheShipReads) {
         EXPECT_LT(e->position().y, 2.5f) << c.path;
         pool.despawn(e);
     }
+}
+
+// The dropped power-up is only on the clock while out of view.
+TEST(PickupTemplates, ADroppedPowerupStaysWhileInViewAndGoesAfterItsTimeOutOfView) {
+    test::Harness h{kContent};
+    h.open("ClassicMode");
+    h.frames(5);
+    ObjectPool& pool = *h.world().service<ObjectPool>();
+    Entity* p = pool.spawn("pickups/powerup1", {0, 3, 0});
+    p->getComponent<ProjectileController>()->setEnabled(false);  // hovers instead of falling
+    h.frames(60 * 9);  // past its 8 s
+    EXPECT_TRUE(p->activeSelf());
+    p->setPosition({0, 20, 0});
+    h.frames(60 * 7);
+    EXPECT_TRUE(p->activeSelf());
+    h.frames(60 * 2);
+    EXPECT_FALSE(p->activeSelf());
 }
 
 TEST(PickupTemplates, TheEdgeCatcherTakesAPowerupThatFallsPastTheShip) {

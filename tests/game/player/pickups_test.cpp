@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "game/flow/pref_keys.h"
 #include "game/player/pickups.h"
+#include "platform/content/prefs.h"
 #include "platform/ui/text.h"
 
 namespace sf::g2test {
@@ -140,6 +142,18 @@ TEST_F(Pickups, PointPopUpAddsTheValueItCarriesWhenItAppears) {
     EXPECT_EQ(gm().lives, lives);
     seconds(0.6);  // alive for one second
     EXPECT_FALSE(pop);
+}
+
+TEST_F(Pickups, PointPopUpKeepsTheHiScoreAndItsStoredKeyUp) {
+    scoreManager& sm = score();
+    sm.updateScore(1000);
+    ASSERT_EQ(sm.hiScoreCount, sm.scoreCount);
+    spawn("g2/points_popup", {0, 1, 0});
+    EXPECT_EQ(sm.hiScoreCount, sm.scoreCount);
+    EXPECT_EQ(h.engine.prefs().getInt(prefkey::HiScore), sm.scoreCount);
+    if (sm.hiScoreText) {
+        EXPECT_EQ(sm.hiScoreText->text(), std::to_string(sm.scoreCount));
+    }
 }
 
 TEST_F(Pickups, SpawnBonusNeverPicksTheLastEntry) {

@@ -15,12 +15,20 @@ TEST_F(Shots, LeaveThroughTheTopAndTheBottom) {
 
     Entity* up = spawnPooled("g2/shot", {0, 5.7f, 0});
     up->name = "l1";
-    h.frames(1);
-    EXPECT_TRUE(up->activeSelf());
-    EXPECT_LE(up->position().y, 5.75f);
-    h.frames(4);  // 0.2 units per step at 10 units per second
-    EXPECT_FALSE(up->activeSelf());
+    ASSERT_EQ(world().find("boom"), nullptr);
+    int frames = 0;
+    while (up->activeSelf() && frames < 30) {
+        h.frames(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 10);  // 0.2 units per step at 10 units per second
     EXPECT_EQ(pool.freeCount("g2/shot"), freeBefore + 1);
+    // It went on past 5.75 until it was seen leaving the top of the view (6.0), and the
+    // explosion marks that place.
+    Entity* boom = world().find("boom");
+    ASSERT_NE(boom, nullptr);
+    EXPECT_GT(boom->position().y, 6.0f);
+    world().destroy(boom);
 
     Entity* down = pool.spawn("g2/shot", {0, -7.9f, 0}, Quat::euler({0, 0, 180}));
     h.frames(5);
@@ -30,7 +38,7 @@ TEST_F(Shots, LeaveThroughTheTopAndTheBottom) {
 
     Entity* stray = spawn("g2/shot", {0, 5.7f, 0});  // not from the pool: removed for good
     Ref<Entity> strayRef = stray;
-    h.frames(5);
+    h.frames(10);
     EXPECT_FALSE(strayRef);
 }
 
