@@ -120,18 +120,22 @@ void GameManager::onCreate() {
     levelBounds = computeLevelBounds();
 }
 
+// Counted from 1, as the flags count the levels played.
+void GameManager::showLevel() {
+    if (levelNumberDisplay) levelNumberDisplay->setText("Level " + std::to_string(level + 1));
+}
+
 void GameManager::onStart() {
     level = 0;
     m_Scene = world().activeScene();
     arcade = m_Scene == "BossMode";
-    // Written before the boss-mode start level applies, so it reads 1 wherever boss mode resumes.
-    if (levelNumberDisplay) levelNumberDisplay->setText("Level " + std::to_string(level + 1));
     if (arcade && prefs() && prefs()->has(prefkey::arcade)) {
         level = std::clamp(_LT->_lastLevel, 0, kLastLevel);
         if (level > 0 && !RemoveIfNotLevel1.empty()) setActive(RemoveIfNotLevel1[0], false);
     } else {
         level = 0;
     }
+    showLevel();
     setUpLevel();
 }
 
@@ -300,8 +304,7 @@ Routine GameManager::nextLevel() {
     }
     _flag_reset();
     setActive(missionComplete, false);
-    // The new index itself, not index + 1: leaving level 0 shows "Level 1".
-    if (levelNumberDisplay) levelNumberDisplay->setText("Level " + std::to_string(level));
+    showLevel();
     if (thelevel) world().destroy(thelevel.get());
     runflags();
     checkMissingLevels();

@@ -66,6 +66,7 @@ public:
     bool EnemyIsAlive();
     void Restart();
     void setUpLevel();
+    void showLevel();
     void runflags();
     void _flag_reset();
     void BGWorld();

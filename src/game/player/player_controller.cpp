@@ -112,6 +112,7 @@ void PlayerController::steer() {
     float h = in ? in->axis("Horizontal") : 0;
     float L = levelBounds.x;
     float lo = std::min(L, -L), hi = std::max(L, -L);
+    float x = p0.x;  // where the ship ends this update
 
     if (canMove) {
         if (joystick && joystick->activeInHierarchy()) {
@@ -134,19 +135,35 @@ void PlayerController::steer() {
                 myRB->movePosition({0, -1.4f});
             }
             if (world().time().time > nextFire) fireLaser();
-        } else if (myRB) {
-            // Keys and the gamepad stick steer too. The position write below would undo a plain
-            // move, so they drive the body's velocity, as the joystick does; the write keeps the
-            // ship inside the bounds.
-            float w = mytrig ? mytrig->bounds().size().x : 0;
-            float right = secondShipUp() ? hi - 1.5f * w : hi;
-            bool blocked = (h > 0 && p0.x >= right) || (h < 0 && p0.x <= lo) || !shipVisible();
-            myRB->setVelocity({blocked ? 0 : h * moveSpeed, 0});
+        } else if (shipVisible()) {
+            x = keySteer(p0.x, in ? in->axisRaw("Horizontal") : 0, lo, hi);
         }
     }
-    // The ship keeps the place it had when the update began, inside the bounds; body moves
-    // land at the next physics step.
-    entity().setPosition({std::clamp(p0.x, lo, hi), p0.y, 0});
+    // The ship keeps the place it had when the update began (or the keys gave it), inside the
+    // bounds; body moves land at the next physics step.
+    entity().setPosition({std::clamp(x, lo, hi), p0.y, 0});
+}
+
+// Keys and the gamepad move the ship at full speed from the frame of the press and not at all
+// from the frame of the release, and keep the whole ship (the second one too) inside the view;
+// a ship already past that edge (touch steering allows it) may only come back in.
+float PlayerController::keySteer(float x, float h, float lo, float hi) {
+    if (myRB) myRB->setVelocity({0, 0});
+    if (h == 0) return x;
+    float left = x, right = x;
+    auto extend = [&](const SpriteRenderer* r) {
+        WorldBox b = r->bounds();
+        if (b.max.x <= b.min.x) return;
+        left = std::min(left, b.min.x);
+        right = std::max(right, b.max.x);
+    };
+    if (_rend) extend(_rend.get());
+    if (secondShipUp())
+        if (auto* r2 = player2->getComponent<SpriteRenderer>()) extend(r2);
+    float minX = lo + (x - left), maxX = hi - (right - x);
+    float to = x + h * moveSpeed * float(world().time().deltaTime);
+    if (h > 0) return std::max(x, std::min(to, maxX));
+    return std::min(x, std::max(to, minX));
 }
 
 GameManager* PlayerController::manager() const { return gm ? gm.get() : GameManager::current.get(); }

@@ -188,7 +188,7 @@ TEST_F(FlowFixture, NextLevelAdvancesToTheNextTemplate) {
     node("Transition")->setActive(true);
     gm->startRoutine("nextLevel");
     EXPECT_EQ(gm->level, 1);
-    EXPECT_EQ(caption(), "Level 1");  // the new index itself
+    EXPECT_EQ(caption(), "Level 2");  // counted from 1, as the two lit flags count
     EXPECT_FALSE(gm->missionComplete->activeSelf());
     EXPECT_FALSE(gm->transition_img->activeSelf());
     EXPECT_EQ(lit(gm->BackGroundWorlds), (std::vector<bool>{true, false}));
@@ -202,7 +202,7 @@ TEST_F(FlowFixture, NextLevelAdvancesToTheNextTemplate) {
     EXPECT_EQ(prefs().getInt("arcade"), 0);  // classic mode stores no progress
 
     runNextLevel();
-    EXPECT_EQ(caption(), "Level 2");
+    EXPECT_EQ(caption(), "Level 3");
     EXPECT_EQ(lit(gm->BackGroundWorlds), (std::vector<bool>{false, true}));
     EXPECT_EQ(gm->worldCount, 0);
     EXPECT_EQ(levelsUnderHolder(), std::vector<std::string>{"L2"});
@@ -256,7 +256,7 @@ TEST_F(FlowFixture, BossModeRaisesStoredProgressOnlyWhenTheNewLevelReachesIt) {
     }
 }
 
-TEST_F(FlowFixture, BossModeResumesAtTheTrackedLevelWithTheCaptionStillOne) {
+TEST_F(FlowFixture, BossModeResumesAtTheTrackedLevelAndCaptionsIt) {
     prefs().setInt("arcade", 7);
     tracker._lastLevel = 7;
     open("BossMode");
@@ -264,7 +264,7 @@ TEST_F(FlowFixture, BossModeResumesAtTheTrackedLevelWithTheCaptionStillOne) {
     EXPECT_EQ(gm->level, 7);
     EXPECT_EQ(levelsUnderHolder(), std::vector<std::string>{"L7"});
     EXPECT_FALSE(gm->RemoveIfNotLevel1[0]->activeSelf());
-    EXPECT_EQ(caption(), "Level 1");
+    EXPECT_EQ(caption(), "Level 8");
     EXPECT_EQ(lit(gm->flags), (std::vector<bool>{true, true, true}));
 }
 

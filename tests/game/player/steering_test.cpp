@@ -46,19 +46,72 @@ TEST_F(Steering, FollowsAFingerInsideTheBoundsAtDepth12) {
     }
 }
 
-TEST_F(Steering, KeysSteerWithinTheBoundsWhenNoFingerIsDown) {
+// Keys and the stick: full speed from the frame after the press, rest from the frame after the
+// release, and the whole ship (both ships while the second flies) inside the view at each edge.
+TEST_F(Steering, KeysAndTheStickStartAndStopAtOnceAndKeepTheWholeShipInView) {
+    struct Case {
+        const char* what;
+        const char* key;  // null: the stick
+        float dir;
+        bool secondShip;
+    };
+    const Case cases[] = {
+        {"right arrow", "right", 1, false},
+        {"left arrow", "left", -1, false},
+        {"d key, with the second ship", "d", 1, true},
+        {"stick right", nullptr, 1, false},
+        {"stick left, with the second ship", nullptr, -1, true},
+        {"stick right, with the second ship", nullptr, 1, true},
+    };
     Input& in = *h.world().service<Input>();
-    shipEntity().setPosition({0, -2.25f, 0});
-    in.setAxisOverride("Horizontal", 1);
-    seconds(0.25);
-    float moved = shipPos().x;
-    EXPECT_NEAR(moved, ship->moveSpeed * 0.25f, 0.1f);
-    seconds(3);
-    EXPECT_NEAR(shipPos().x, -ship->levelBounds.x, 1e-3f);  // stopped at the right edge
-    in.setAxisOverride("Horizontal", 0);
-    seconds(0.2);
-    EXPECT_NEAR(shipPos().x, -ship->levelBounds.x, 1e-3f);
-    EXPECT_NEAR(shipPos().y, -2.25f, 1e-4f);
+    const float perFrame = ship->moveSpeed / 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shipEntity().setPosition({0, -2.25f, 0});
+        if (c.secondShip) ship->doubleShip();
+        h.frames(2);
+        auto hold = [&](bool down) {
+            if (c.key) in.injectKey(c.key, down);
+            else if (down) in.setAxisOverride("Horizontal", c.dir);
+            else in.clearAxisOverride("Horizontal");
+        };
+        hold(true);
+        std::vector<float> steps;
+        for (int i = 0; i < 4; ++i) {
+            float x = shipPos().x;
+            h.frames(1);
+            steps.push_back((shipPos().x - x) * c.dir);
+        }
+        EXPECT_NEAR(steps[1], perFrame, 1e-4f);  // full speed by the second frame
+        EXPECT_NEAR(steps[2], perFrame, 1e-4f);
+        EXPECT_NEAR(steps[3], perFrame, 1e-4f);
+        hold(false);
+        h.frames(2);
+        float rest = shipPos().x;
+        h.frames(10);
+        EXPECT_FLOAT_EQ(shipPos().x, rest);  // no glide after the release
+
+        hold(true);
+        seconds(3);  // far past the edge
+        ViewRect view = MainCamera::main()->view().viewRectAtZ(0);
+        WorldBox b = ship->_rend->bounds();
+        EXPECT_GE(b.min.x, view.left - 1e-3f);
+        EXPECT_LE(b.max.x, view.right + 1e-3f);
+        EXPECT_NEAR(c.dir > 0 ? view.right - b.max.x : b.min.x - view.left, 0, c.secondShip && c.dir > 0 ? 1.0f : perFrame);
+        if (c.secondShip) {
+            WorldBox b2 = ship->player2->getComponent<SpriteRenderer>()->bounds();
+            EXPECT_LE(b2.max.x, view.right + 1e-3f);
+            if (c.dir > 0) {
+                EXPECT_NEAR(view.right - b2.max.x, 0, perFrame);
+            }
+        }
+        EXPECT_NEAR(shipPos().y, -2.25f, 1e-4f);
+        hold(false);
+        h.frames(2);
+        if (c.secondShip) ship->player2->setActive(false);
+        ship->powerupTimer = -1;
+        h.frames(1);
+    }
 }
 
 TEST_F(Steering, AFingerOutsideTheBoundsStillFires) {
