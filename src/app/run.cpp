@@ -16,6 +16,7 @@
 #include "platform/core/state_probe.h"
 #include "platform/core/world.h"
 #include "game/autopilot/autopilot.h"
+#include "game/autopilot/menu_pilot.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_script.h"
@@ -124,6 +125,7 @@ int run(const Options& opts) {
     }
 
     if (opts.autopilot) enableAutopilot(world);
+    if (opts.autopilot && opts.scene.empty()) enableMenuPilot(world);
     world.openScene(opts.scene.empty() ? kStartScene : opts.scene);
     double limit = opts.seconds >= 0 ? opts.seconds : (headless ? 60.0 : 1e300);
     double nextState = 1.0;

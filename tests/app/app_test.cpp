@@ -107,6 +107,18 @@ TEST_F(AppTest, ScriptedTapPlaysASoundHeardInTheWavOutput) {
     EXPECT_GT(peak(44100 * 2, 44100 * 2 * 15 / 10), 1000);  // the chime after it
 }
 
+// Attract mode from the start: the card hands over, and the pilot leaves the menu for a game.
+TEST_F(AppTest, AutopilotWithoutASceneStartsAClassicGameFromTheMenu) {
+    Result r = runGame("--headless --autopilot --seconds 9 --seed 5 " + prefs() + " --trace " + (dir / "t.jsonl").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string t = slurp(dir / "t.jsonl");
+    size_t menu = t.find("\"name\":\"Menu\"");
+    size_t game = t.find("\"name\":\"ClassicMode\"");
+    ASSERT_NE(menu, std::string::npos) << t.substr(0, 2000);
+    ASSERT_NE(game, std::string::npos) << t.substr(0, 2000);
+    EXPECT_LT(menu, game);
+}
+
 TEST_F(AppTest, BadInputScriptIsBadUsage) {
     { std::ofstream(dir / "bad.jsonl") << "{\"t\": \"soon\"}\n"; }
     Result r = runGame("--headless --seconds 1 " + prefs() + " --input " + (dir / "bad.jsonl").string());

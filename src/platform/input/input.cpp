@@ -52,6 +52,7 @@ void Input::setScript(InputScript script) { script_ = std::move(script); }
 void Input::beginFrame(double clock, double dt) {
     touches_.age();
     keys_.age();
+    padPressed_ = false;
     for (AxisState& a : axes_) a.heldBefore = a.readRaw() != 0;
     for (const Pending& p : queue_) {
         if (p.kind == Pending::Sdl) apply(p.sdl);
@@ -68,6 +69,8 @@ void Input::beginFrame(double clock, double dt) {
         }
     }
     updateAxes(dt);
+    anyPressed_ = keys_.anyPressed() || padPressed_;
+    for (size_t i = 0; i < touches_.size() && !anyPressed_; ++i) anyPressed_ = touches_[i].phase == TouchPhase::Began;
 }
 
 void Input::applyTouch(int id, TouchPhase phase, std::optional<Vec2> pos) {
@@ -125,6 +128,7 @@ void Input::apply(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.releaseAll();  // the key-up goes elsewhere
             return;
         default:
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) padPressed_ = true;
             pads_.handle(e);
             return;
     }

@@ -77,6 +77,9 @@ public:
     bool keyUp(std::string_view name) const;
     void injectKey(std::string_view name, bool down);  // takes effect at the next beginFrame
 
+    // This frame brought a key press, a touch or click, or a gamepad button.
+    bool anyPressed() const { return anyPressed_; }
+
     Vec2 mousePosition() const { return mouse_; }  // logical pixels, y up
     int gamepadCount() const { return pads_.count(); }
 
@@ -116,6 +119,7 @@ private:
     std::function<Vec2(Vec2)> windowToLogical_;
     Vec2 windowSize_ = kLogicalScreen;
     Vec2 mouse_;
+    bool anyPressed_ = false, padPressed_ = false;
     mutable std::vector<std::string> warned_;  // unknown names already reported
 };
 

@@ -15,6 +15,7 @@ public:
     bool held(SDL_Keycode k) const;
     bool pressed(SDL_Keycode k) const;
     bool released(SDL_Keycode k) const;
+    bool anyPressed() const { return !pressed_.empty(); }
 
 private:
     std::vector<SDL_Keycode> held_, pressed_, released_;

@@ -1,12 +1,21 @@
 #include "services/online/gg_ps.h"
 
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 
 namespace sf {
 
 SF_REGISTER(ggPS)
 
 void ggPS::onStart() { invoke("startGame", delay); }
+
+void ggPS::update() {
+    const Input* in = world().service<Input>();
+    if (in && in->anyPressed()) {
+        cancelInvoke();
+        startGame();
+    }
+}
 
 void ggPS::startGame() { world().loadScene("Menu"); }
 

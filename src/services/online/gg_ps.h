@@ -1,5 +1,6 @@
 #pragma once
-// The start-up scene's hand-over: after a fixed delay the main menu loads.
+// The start-up scene's hand-over: after a fixed delay, or at the first click, tap, key or
+// gamepad button, the main menu loads.
 #include "platform/core/component.h"
 
 namespace sf {
@@ -13,6 +14,7 @@ public:
         c.method("startGame", &ggPS::startGame);
     }
     void onStart() override;
+    void update() override;
     void startGame();
 };
 

@@ -326,4 +326,30 @@ TEST(StartScene, HandsOverToTheMenuAfterFourSeconds) {
     EXPECT_EQ(h.world().activeScene(), "Menu");
 }
 
+// The card gives way at once to any press, or after its delay when nobody presses.
+TEST(StartScene, AClickATapAKeyOrAButtonSkipsTheCard) {
+    ASSERT_NE(Registry::get().find("ggPS"), nullptr) << kNoHandOver;
+    const char* const kinds[] = {"click", "key", "button"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        test::Harness h{kContent};
+        h.open("Start");
+        h.frames(30);
+        ASSERT_EQ(h.world().activeScene(), "Start");
+        std::string k = kind;
+        if (k == "click") {
+            h.engine.input().injectTouch(0, TouchPhase::Began, {540, 960});
+        } else if (k == "key") {
+            h.engine.input().injectKey("space", true);
+        } else {
+            SDL_Event e{};
+            e.type = SDL_CONTROLLERBUTTONDOWN;
+            e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+            h.engine.input().feed(e);
+        }
+        h.frames(2);
+        EXPECT_EQ(h.world().activeScene(), "Menu");
+    }
+}
+
 }  // namespace

@@ -1,0 +1,52 @@
+#include "game/autopilot/menu_pilot.h"
+
+#include "platform/core/entity.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/placement.h"
+
+namespace sf {
+
+namespace {
+constexpr double kSettle = 1.0;  // the menu is seen for a moment before the tap
+constexpr double kRetry = 1.0;   // a tap that did not take is tried again
+constexpr int kTouch = 0;
+}  // namespace
+
+void MenuPilot::update() {
+    Input* input = world().service<Input>();
+    Entity* e = world().activeScene() == "Menu" ? world().find("Canvas/ClassicButton") : nullptr;
+    Button* button = e ? e->getComponent<Button>() : nullptr;
+    if (!input || !button || !button->interactable) {
+        onMenu_ = 0;
+        tapStep_ = 0;
+        return;
+    }
+    onMenu_ += world().time().unscaledDeltaTime;
+    if (onMenu_ < kSettle) return;
+    const Vec2 centre = placeOf(*e).screen().center();
+    if (tapStep_ == 0) {
+        input->injectTouch(kTouch, TouchPhase::Began, centre);
+        tapStep_ = 1;
+    } else if (tapStep_ == 1) {
+        input->injectTouch(kTouch, TouchPhase::Ended, centre);
+        tapStep_ = 2;
+        onMenu_ = kSettle - kRetry;
+    } else {
+        tapStep_ = 0;
+    }
+}
+
+void enableMenuPilot(World& world) {
+    if (world.findObjectOfType<MenuPilot>()) return;
+    Entity* e = world.createEntity("MenuPilot");
+    e->keepAcrossScenes();
+    e->addComponent<MenuPilot>();
+    log::info("autopilot: plays from the menu");
+}
+
+SF_REGISTER(MenuPilot)
+
+}  // namespace sf

@@ -1,0 +1,24 @@
+#pragma once
+// Attract mode from the start: on the main menu, the pilot taps the classic-mode button as a
+// person would, so an unattended run never waits on the menu.
+#include "platform/core/component.h"
+
+namespace sf {
+
+class Input;
+
+class MenuPilot : public Component {
+    SF_COMPONENT(MenuPilot)
+public:
+    static void describe(ClassBuilder<MenuPilot>&) {}
+    void update() override;
+
+private:
+    double onMenu_ = 0;  // seconds the menu has been up
+    int tapStep_ = 0;    // 0: waiting; 1: pressed; 2: released
+};
+
+// Adds the menu pilot to the world, on an entity that survives scene loads; once per world.
+void enableMenuPilot(World& world);
+
+}  // namespace sf
