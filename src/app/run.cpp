@@ -148,6 +148,9 @@ int run(const Options& opts) {
             while (SDL_PollEvent(&ev)) {
                 engine.input().feed(ev);
                 if (ev.type == SDL_QUIT) app::quit();
+                if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                   ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
+                    engine.renderer().sizeChanged();
                 if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
                     if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();
                     if (ev.key.keysym.sym == SDLK_F12) shots.now(world.time().frameCount);

@@ -69,4 +69,53 @@ TEST(Window, ClickOnShowcaseButtonPlaysItsSound) {
     fs::remove_all(dir);
 }
 
+// After F11, and after F11 twice, a click where the menu's button shows on the screen lands on
+// it: the letterbox and the pointer mapping follow the size the window really has. Xvfb has no
+// window manager, which is where a fullscreen request used to go unanswered.
+TEST(Window, ButtonsStayClickableAcrossFullScreenToggles) {
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed; the window test is skipped";
+    struct Case {
+        const char* what;
+        const char* keys;
+        int x, y;  // on the 720x1280 screen
+        const char* scene;
+    };
+    // The 540x960 window opens centred, at (90, 160); full screen scales it by 4/3.
+    const Case cases[] = {
+        {"full screen: the classic button", "key F11 sleep 1", 360, 810, "ClassicMode"},
+        {"full screen and back: the boss-mode button", "key F11 sleep 1 key F11 sleep 1", 90 + 270, 160 + 722, "BossMode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int display = 150 + (getpid() + int(&c - cases) + 50) % 100;
+        fs::path dir = fs::temp_directory_path() / ("sf-window-fs-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        pid_t x = spawn("exec Xvfb :" + std::to_string(display) + " -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1");
+        fs::path sock = "/tmp/.X11-unix/X" + std::to_string(display);
+        for (int i = 0; i < 100 && !fs::exists(sock); ++i) std::this_thread::sleep_for(50ms);
+        if (!fs::exists(sock)) {
+            kill(-x, SIGTERM);
+            waitpid(x, nullptr, 0);
+            GTEST_SKIP() << "Xvfb did not start";
+        }
+        std::string env = "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy ";
+        pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --scene Menu --seconds 7 --seed 1 --prefs " +
+                           (dir / "p.json").string() + " --trace " + (dir / "t.jsonl").string() + " >" +
+                           (dir / "log.txt").string() + " 2>&1");
+        std::string act = env + "xdotool search --sync --name Swarmfront windowfocus --sync " + c.keys +
+                          " mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1 >/dev/null 2>&1";
+        std::this_thread::sleep_for(1500ms);
+        int acted = std::system(("timeout 10 sh -c '" + act + "'").c_str());
+        int status = 0;
+        waitpid(game, &status, 0);
+        kill(-x, SIGTERM);
+        waitpid(x, nullptr, 0);
+        ASSERT_EQ(acted, 0) << "xdotool failed";
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "log.txt");
+        std::string trace = slurp(dir / "t.jsonl");
+        EXPECT_NE(trace.find(std::string("\"name\":\"") + c.scene + "\""), std::string::npos) << trace.substr(0, 1500);
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace

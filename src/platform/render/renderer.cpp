@@ -66,9 +66,8 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     auto impl = std::make_unique<Impl>(std::move(atlas));
     impl->video.emplace();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: pixel art stays crisp when scaled
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kLogicalWidth, kLogicalHeight, flags));
+                                        kLogicalWidth, kLogicalHeight, SDL_WINDOW_RESIZABLE));
     if (!impl->window) sdlFail("cannot open a window");
     impl->renderer.reset(
         SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -77,7 +76,9 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     if (SDL_RenderSetLogicalSize(impl->renderer.get(), kLogicalWidth, kLogicalHeight) < 0)
         sdlFail("cannot set the logical size");
     impl->finishSetup(fonts);
-    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+    std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
+    if (options.fullscreen) r->toggleFullscreen();
+    return r;
 }
 
 const Atlas& Renderer::atlas() const { return impl_->atlas; }
@@ -129,14 +130,40 @@ Vec2 Renderer::windowToLogical(Vec2 p) const {
     return {x, y};
 }
 
+// Full screen is a borderless window over the whole display, placed by us: a fullscreen request
+// needs a window manager to carry it out, and without one SDL goes on believing in a size the
+// window never got (it then draws a larger frame into the old window).
 void Renderer::toggleFullscreen() {
-    if (!impl_->window) return;
-    if (SDL_SetWindowFullscreen(impl_->window.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) < 0)
-        sdlFail("cannot switch fullscreen");
+    SDL_Window* w = impl_->window.get();
+    if (!w) return;
+    if (impl_->windowed) {
+        SDL_Rect r = *impl_->windowed;
+        impl_->windowed.reset();
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowSize(w, r.w, r.h);
+        SDL_SetWindowPosition(w, r.x, r.y);
+        return;
+    }
+    SDL_Rect r, display;
+    SDL_GetWindowPosition(w, &r.x, &r.y);
+    SDL_GetWindowSize(w, &r.w, &r.h);
+    int index = SDL_GetWindowDisplayIndex(w);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) < 0) sdlFail("cannot find the window's display");
+    impl_->windowed = r;
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowPosition(w, display.x, display.y);
+    SDL_SetWindowSize(w, display.w, display.h);
+    SDL_RaiseWindow(w);
 }
 
 bool Renderer::fullscreen() const {
-    return impl_->window && (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    return impl_->window && impl_->windowed;
+}
+
+void Renderer::sizeChanged() {
+    // Letterbox and pointer mapping from the size the window really has now.
+    if (impl_->window && SDL_RenderSetLogicalSize(impl_->renderer.get(), kLogicalWidth, kLogicalHeight) < 0)
+        sdlFail("cannot set the logical size");
 }
 
 }  // namespace sf

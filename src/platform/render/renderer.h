@@ -71,6 +71,7 @@ public:
     Vec2 windowToLogical(Vec2 windowPos) const;  // mouse/touch position in window coordinates
     void toggleFullscreen();                     // desktop fullscreen ↔ window; no-op headless
     bool fullscreen() const;
+    void sizeChanged();  // after every window size or display change
 
 private:
     struct Impl;

@@ -145,14 +145,30 @@ TEST_F(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
     std::filesystem::remove(path);
 }
 
+// Full screen covers the display and back restores the window; the centre of the window maps
+// onto the centre of the game in both.
 TEST_F(WindowRenderer, TogglesDesktopFullscreen) {
+    SDL_Window* window = newestWindow();
+    ASSERT_NE(window, nullptr);
+    auto centreMapsToCentre = [&](int wantW, int wantH) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ(w, wantW);
+        EXPECT_EQ(h, wantH);
+        r->sizeChanged();
+        Vec2 c = r->windowToLogical({w / 2.0f, h / 2.0f});
+        EXPECT_NEAR(c.x, Renderer::kLogicalWidth / 2, 1);
+        EXPECT_NEAR(c.y, Renderer::kLogicalHeight / 2, 1);
+    };
     EXPECT_FALSE(r->fullscreen());
     r->toggleFullscreen();
-    pumpFor(100);
+    pumpFor(300);
     EXPECT_TRUE(r->fullscreen());
+    centreMapsToCentre(1280, 1024);
     r->toggleFullscreen();
-    pumpFor(100);
+    pumpFor(300);
     EXPECT_FALSE(r->fullscreen());
+    centreMapsToCentre(Renderer::kLogicalWidth, Renderer::kLogicalHeight);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct Renderer::Impl {
     Blend batchBlend = Blend::Alpha;
 
     std::vector<SDL_Rect> clips;  // logical pixels; the back one is in force
+    std::optional<SDL_Rect> windowed;  // the window's place while it covers the display
 
     explicit Impl(Atlas a) : atlas(std::move(a)) {}
     void finishSetup(const FontFiles& fonts);  // atlas texture and text, once `renderer` exists
