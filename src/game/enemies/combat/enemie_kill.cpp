@@ -3,6 +3,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/enemies/combat/bonus_points.h"
 #include "game/enemies/combat/enemie_damage.h"
+#include "game/enemies/combat/explosion_fit.h"
 #include "game/enemies/combat/named_component.h"
 #include "game/flow/score_manager.h"
 #include "game/player/pickups.h"
@@ -48,7 +49,7 @@ void enemieDamage::kill() {
     Entity& e = entity();
     const Vec3 at = e.position();
     if (bonusPointsHitRecord) bonusPointsHitRecord->_numHits++;
-    spawnPooled(world(), explosionEffect, at);
+    fitExplosion(spawnPooled(world(), explosionEffect, at), e);
     if (e.tag == "invaders" && contains(e.name, "e4") && spawnBonus)
         if (bonusPointSpawnManager* pickups = bonusPointSpawnManager::current.get()) pickups->spawnBonus(e);
     if (Entity* ship = player.get()) dist = distance(ship->position(), at);
