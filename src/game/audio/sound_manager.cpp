@@ -1,7 +1,9 @@
 #include "game/audio/sound_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -24,15 +26,24 @@ void Sound::SetSource(AudioSource* channel) {
     channel->setLoop(loop);
 }
 
-void Sound::Play() {
+void Sound::Play(float pan) {
     // A failed play is dropped quietly: a missing sound must never stop the game.
     try {
         AudioSource* ch = source.get();
         if (!ch) return;
         float v = rng().range(-volVariance / 2, volVariance / 2);
         ch->setVolume(volume * (1 + v));
+        // Rapid repeats (the ship's shots) must not sound alike: a pitch too near the last one
+        // moves to the other side of it.
         float p = rng().range(-pitchVariance / 2, pitchVariance / 2);
-        ch->setPitch(pitch * (1 + p));
+        float step = pitchVariance / 4;
+        if (lastPitch != 0 && std::abs(pitch * (1 + p) - lastPitch) < pitch * step) {
+            float last = lastPitch / pitch - 1;
+            p = last + (last > 0 ? -step : step);
+        }
+        lastPitch = pitch * (1 + p);
+        ch->setPitch(lastPitch);
+        ch->setPan(pan);
         ch->play();
     } catch (...) {
     }
@@ -77,6 +88,15 @@ void SoundManager::PlaySound(const std::string& _name) {
     it->Play();
 }
 
+void SoundManager::PlaySoundAt(const std::string& _name, Vec3 at) {
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == _name; });
+    if (it == sounds.end()) {
+        log::info("SoundManager: no sound with said name: " + _name);
+        return;
+    }
+    it->Play(AudioListener::panAt(world(), at.x));
+}
+
 void SoundManager::FadeInSound(const std::string& _name) {
     auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == _name; });
     if (it == sounds.end()) {
@@ -86,8 +106,11 @@ void SoundManager::FadeInSound(const std::string& _name) {
     startRoutine(FadeAudioSource::StartFade(it->source.get(), 1, 1), "StartFade");
 }
 
-void playSound(const std::string& name) {
-    if (SoundManager* m = SoundManager::instance.get()) m->PlaySound(name);
+void playSound(const std::string& name, const Entity* at) {
+    SoundManager* m = SoundManager::instance.get();
+    if (!m) return;
+    if (at) m->PlaySoundAt(name, at->position());
+    else m->PlaySound(name);
 }
 
 // --- PlayASound -------------------------------------------------------------------------------

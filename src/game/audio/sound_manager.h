@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue of named sounds: every part of the game plays a sound by name through the
-// manager's instance, with a small random variation of volume and pitch, each entry on its own
-// channel (child "Sound_<i>_<name>"; the first child's channel is the music).
+// manager's instance, with a small random variation of volume and pitch (a repeat never sounds
+// just like the play before it), panned by where it happens, each entry on its own channel
+// (child "Sound_<i>_<name>"; the first child's channel is the music).
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ struct Sound {
             .field("pitchVariance", &Sound::pitchVariance).field("loop", &Sound::loop);
     }
     void SetSource(AudioSource* channel);
-    void Play();
+    void Play(float pan = 0);
+    float lastPitch = 0;  // of the previous play, 0 before the first
 };
 
 class SoundManager : public Component {
@@ -42,6 +44,7 @@ public:
     void onStart() override;
 
     void PlaySound(const std::string& _name);
+    void PlaySoundAt(const std::string& _name, Vec3 at);
     void FadeInSound(const std::string& _name);
 };
 
@@ -72,7 +75,8 @@ public:
     void MuteAll();
 };
 
-// Plays `name` through the sound manager if one is live (the common guarded call).
-void playSound(const std::string& name);
+// Plays `name` through the sound manager if one is live (the common guarded call), panned by
+// `at`'s place when given.
+void playSound(const std::string& name, const Entity* at = nullptr);
 
 }  // namespace sf

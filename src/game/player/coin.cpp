@@ -33,7 +33,7 @@ void coin::onTriggerEnter(Component& other) {
     if (other.entity().tag != "Player" || !entity().activeInHierarchy()) return;
     if (scoreManager* sm = scoreManager::current.get())
         if (sm->coinScoreCount < kMostCoins) sm->coinUpdateScore(1);
-    playSound("coin");
+    playSound("coin", &entity());
     ObjectPool::remove(&entity());
 }
 

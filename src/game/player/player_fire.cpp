@@ -16,7 +16,7 @@ void PlayerController::fireLaser() {
     double now = world().time().time;
     if (!shipVisible() || !fire || now <= nextFire) return;
     nextFire = float(now) + fireRate;
-    playSound("player_laser");
+    playSound("player_laser", &entity());
 
     if (doubleFire) {
         spawnShot({0, 0.15f, 0}, "l1");
@@ -51,7 +51,7 @@ void PlayerController::superPattern() {
 // jump toward the mirrored side so the whole screen gets swept.
 void PlayerController::smokeTestSpray() {
     if (GameManager* g = manager()) g->lives = 999;
-    playSound("player_laser");
+    playSound("player_laser", &entity());
     for (int i = -3; i <= 2; ++i) {
         spawnShot({0.25f * float(i), 0, 0}, "l1");
         nextFire = float(world().time().time) + fireRate;

@@ -53,7 +53,7 @@ void PlayerController::onTriggerEnter(Component& other) {
     }
     if (tag == "SuperPowerup" || contains(tag, "powerup")) {  // "powerup", "powerup1", "powerup2"...
         doubleShip();
-        playSound("powerup");
+        playSound("powerup", &entity());
         ObjectPool::remove(&o);
         awardPowerup(o);
     }
@@ -63,13 +63,13 @@ void PlayerController::onTriggerEnter(Component& other) {
     bool shield = shieldUp();
     if (shield && respawnTimer > 0) {
         if (tag == "enemyProjectile") {
-            playSound("shieldhit");
+            playSound("shieldhit", &entity());
             if (mytrig) mytrig->setEnabled(false);
             ObjectPool::remove(&o);
             return;
         }
         if (tag == "invaders") {
-            playSound("shieldhit");
+            playSound("shieldhit", &entity());
             if (mytrig) mytrig->setEnabled(false);
         }
     }
@@ -101,11 +101,11 @@ void PlayerController::awardPowerup(Entity& o) {
     bool plain = false;
     if (boosting && (secondShipUp() || superFire)) {
         ObjectPool::remove(&o);
-        playSound("points");
+        playSound("points", &entity());
         addScore(200);
     } else if (tag == "powerup") {
         ObjectPool::remove(&o);
-        playSound("points");
+        playSound("points", &entity());
         addScore(1000);
         plain = true;
     }
@@ -115,7 +115,7 @@ void PlayerController::awardPowerup(Entity& o) {
     }
     if (tag == "SuperPowerup") {
         ObjectPool::remove(&o);
-        playSound("points");
+        playSound("points", &entity());
         addScore(1500);
         if (anim) anim->setBool("isSuper", true);
         superFire = true;
@@ -150,13 +150,13 @@ void PlayerController::_Kill() {
         Vec3 at = player2->position();
         powerupTimer = 0;
         dropSecondShip();
-        playSound("shipExplosion");
+        playSound("shipExplosion", &entity());
         spawnEffect(world(), PlayerDeathPS, at, entity().rotation());
     } else {
         if (mytrig) mytrig->setEnabled(false);
         if (shield) return;
         if (GameManager* g = manager(); g && g->lives > 0) {
-            playSound("shipExplosion");
+            playSound("shipExplosion", &entity());
             g->startRoutine("respawn");
         } else {
             startRoutine("Death");
@@ -187,7 +187,7 @@ void PlayerController::_Capture() {
         else startRoutine("Death");
         if (_rend) _rend->setEnabled(false);
         dropSecondShip();
-        playSound("whirlsuckup");
+        playSound("whirlsuckup", &entity());
         superFire = false;  // the super look stays: the respawned ship keeps the super pattern
         entity().setPosition({0, -4, 0});
     }

@@ -33,7 +33,7 @@ void specialPointsVFX::GiveScore() {
         sm->scoreCount += bonus_to_give;
         sm->keepHiScoreUp();
     }
-    playSound("points");
+    playSound("points", &entity());
     setText(std::to_string(bonus_to_give));
 }
 

@@ -41,7 +41,7 @@ void SuperPowerup::onEnable() {
 }
 
 void SuperPowerup::powermeup() {
-    playSound("powerup");
+    playSound("powerup", &entity());
     Ref<SuperPowerup> self = this;
     fly(entity(), waypoints, PathType::CatmullRom).onComplete([self] {
         if (!self) return;

@@ -1,5 +1,7 @@
 #include "platform/audio/audio_listener.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 
@@ -8,7 +10,8 @@ namespace sf {
 SF_REGISTER(AudioListener)
 
 void AudioListener::describe(ClassBuilder<AudioListener>& c) {
-    c.field("volume", &AudioListener::volume);
+    c.field("volume", &AudioListener::volume).field("panWidth", &AudioListener::panWidth)
+        .field("panAmount", &AudioListener::panAmount);
     c.method("setMasterVolume", &AudioListener::setMasterVolume);
 }
 
@@ -24,6 +27,13 @@ void AudioListener::setVolume(World& w, float v) {
 float AudioListener::getVolume(World& w) {
     auto* a = w.service<AudioSystem>();
     return a ? a->mixer.masterVolume() : 1.0f;
+}
+
+float AudioListener::panAt(const World& w, float x) {
+    const AudioListener* l = w.findObjectOfType<AudioListener>();
+    if (!l || l->panWidth <= 0) return 0;
+    float side = std::clamp((x - l->entity().position().x) / l->panWidth, -1.0f, 1.0f);
+    return side * std::clamp(l->panAmount, 0.0f, 1.0f);
 }
 
 }  // namespace sf

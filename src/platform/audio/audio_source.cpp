@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/clip_bank.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -13,7 +14,8 @@ SF_REGISTER(AudioSource)
 void AudioSource::describe(ClassBuilder<AudioSource>& c) {
     c.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop).field("mute", &AudioSource::mute)
-        .field("playOnEnable", &AudioSource::playOnEnable).field("label", &AudioSource::label);
+        .field("playOnEnable", &AudioSource::playOnEnable).field("label", &AudioSource::label)
+        .field("pan", &AudioSource::pan).field("spatial", &AudioSource::spatial);
     c.method("play", &AudioSource::play).method("stop", &AudioSource::stop);
 }
 
@@ -32,6 +34,7 @@ void AudioSource::push() {
     a->mixer.setClip(ch_, clip.empty() ? nullptr : a->clips.find(clip.name));
     a->mixer.setVolume(ch_, volume);
     a->mixer.setPitch(ch_, pitch);
+    a->mixer.setPan(ch_, pan);
     a->mixer.setLoop(ch_, loop);
     a->mixer.setMute(ch_, mute);
 }
@@ -48,6 +51,10 @@ void AudioSource::setPitch(float p) {
     pitch = p;
     if (auto* a = audio(world()); a && ch_) a->mixer.setPitch(ch_, pitch);
 }
+void AudioSource::setPan(float p) {
+    pan = p < -1 ? -1 : (p > 1 ? 1 : p);
+    if (auto* a = audio(world()); a && ch_) a->mixer.setPan(ch_, pan);
+}
 void AudioSource::setMute(bool m) {
     mute = m;
     if (auto* a = audio(world()); a && ch_) a->mixer.setMute(ch_, mute);
@@ -61,6 +68,7 @@ void AudioSource::play() {
     // Building the line costs allocations; skip it unless someone is recording.
     if (trace::isOpen()) trace::emit({{"ev", "sound"}, {"name", label.empty() ? clip.name : label}});
     if (auto* a = audio(world()); a && ch_) {
+        if (spatial) pan = AudioListener::panAt(world(), entity().position().x);
         push();
         a->mixer.play(ch_);
     }

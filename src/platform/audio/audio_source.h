@@ -1,6 +1,7 @@
 #pragma once
-// An audio channel on an entity: one clip, its volume, pitch, loop and mute. Every play request
-// is written to the trace.
+// An audio channel on an entity: one clip, its volume, pitch, pan, loop and mute. A spatial
+// source is panned by where its entity is when it plays. Every play request is written to the
+// trace.
 #include <string>
 
 #include "platform/audio/mixer.h"
@@ -12,14 +13,15 @@ class AudioSource : public Component {
     SF_COMPONENT(AudioSource)
 public:
     SoundRef clip;
-    float volume = 1, pitch = 1;
-    bool loop = false, mute = false, playOnEnable = false;
+    float volume = 1, pitch = 1, pan = 0;
+    bool loop = false, mute = false, playOnEnable = false, spatial = false;
     std::string label;  // the name the trace shows (default: the clip's)
     static void describe(ClassBuilder<AudioSource>& c);
 
     void setClip(const std::string& name);
     void setVolume(float v);
     void setPitch(float p);
+    void setPan(float p);
     void setMute(bool m);
     void setLoop(bool l);
     void play();

@@ -8,7 +8,7 @@ namespace sf {
 float softClip(float x) {
     const float a = std::abs(x);
     if (a <= kSoftClipKnee) return x;
-    const float room = 1.0f - kSoftClipKnee;
+    const float room = kSoftClipCeiling - kSoftClipKnee;
     return std::copysign(kSoftClipKnee + room * std::tanh((a - kSoftClipKnee) / room), x);
 }
 
@@ -93,6 +93,17 @@ bool Mixer::muted(ChannelId id) const {
     return ch && ch->muted;
 }
 
+void Mixer::setPan(ChannelId id, float pan) {
+    std::lock_guard lock(mutex_);
+    if (Channel* ch = find(id)) ch->pan = std::clamp(pan, -1.0f, 1.0f);
+}
+
+float Mixer::pan(ChannelId id) const {
+    std::lock_guard lock(mutex_);
+    const Channel* ch = find(id);
+    return ch ? ch->pan : 0.0f;
+}
+
 void Mixer::setLoop(ChannelId id, bool loop) {
     std::lock_guard lock(mutex_);
     if (Channel* ch = find(id)) ch->loop = loop;
@@ -142,7 +153,7 @@ float Mixer::masterVolume() const {
     return master_;
 }
 
-// Adds the channel into the left slots of `out`; mix() copies them to the right afterwards.
+// Adds the channel into both sides of `out`.
 void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
     const std::vector<float>& s = ch.clip->samples;
     const auto n = double(s.size());
@@ -151,7 +162,7 @@ void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
         advance(ch, frames);
         return;
     }
-    const float gain = ch.volume;
+    const float left = ch.volume * std::min(1.0f, 1 - ch.pan), right = ch.volume * std::min(1.0f, 1 + ch.pan);
     for (std::size_t i = 0; i < frames; ++i) {
         if (ch.pos >= n) {
             if (!ch.loop) {
@@ -164,7 +175,9 @@ void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
         const float frac = float(ch.pos - double(j));
         const float a = s[j];
         const float b = j + 1 < s.size() ? s[j + 1] : (ch.loop ? s[0] : 0.0f);
-        out[2 * i] += gain * (a + (b - a) * frac);
+        const float v = a + (b - a) * frac;
+        out[2 * i] += left * v;
+        out[2 * i + 1] += right * v;
         ch.pos += step;
     }
 }
@@ -190,11 +203,7 @@ void Mixer::mix(float* out, std::size_t frames) {
     for (Channel& ch : channels_)
         if ((ch.generation & 1u) && ch.playing) mixChannel(ch, out, frames);
     const float master = master_;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const float v = softClip(out[2 * i] * master);
-        out[2 * i] = v;
-        out[2 * i + 1] = v;
-    }
+    for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = softClip(out[i] * master);
 }
 
 }  // namespace sf

@@ -1,5 +1,5 @@
 #pragma once
-// Software mixer: channels that each play one clip with volume, pitch, mute and loop, summed
+// Software mixer: channels that each play one clip with volume, pitch, pan, mute and loop, summed
 // into interleaved stereo under a master volume and a soft limiter.
 //
 // Thread-safety: mix() runs on the audio thread while the game thread changes channels; every
@@ -41,6 +41,10 @@ public:
     float pitch(ChannelId id) const;
     void setMute(ChannelId id, bool muted);      // a muted channel keeps its place
     bool muted(ChannelId id) const;
+    // -1 full left .. 1 full right; the far side fades out, the near side keeps its level, so a
+    // centred channel sounds as loud as before.
+    void setPan(ChannelId id, float pan);
+    float pan(ChannelId id) const;
     void setLoop(ChannelId id, bool loop);
     bool looping(ChannelId id) const;
 
@@ -63,7 +67,7 @@ private:
     struct Channel {
         std::uint32_t generation = 0;  // even = free slot, odd = live
         std::shared_ptr<const Clip> clip;
-        float volume = 1, pitch = 1;
+        float volume = 1, pitch = 1, pan = 0;
         bool muted = false, loop = false, playing = false;
         double pos = 0;  // in clip samples
     };
@@ -79,8 +83,9 @@ private:
 };
 
 // The limiter applied to the mixed sum: unchanged up to kSoftClipKnee, then bending smoothly
-// towards full scale, never beyond it.
-constexpr float kSoftClipKnee = 0.8f;
+// towards kSoftClipCeiling (-1 dBFS, headroom for the converters), never beyond it.
+constexpr float kSoftClipKnee = 0.7f;
+constexpr float kSoftClipCeiling = 0.891f;
 float softClip(float x);
 
 }  // namespace sf

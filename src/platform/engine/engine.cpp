@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_bank.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/sound_levels.h"
 #include "platform/content/prefs.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
@@ -81,6 +82,8 @@ struct Engine::Impl {
             std::error_code ec;
             if (std::filesystem::is_directory(cfg.content / "sounds", ec))
                 clips = loadSoundFolder((cfg.content / "sounds").string());
+            if (std::filesystem::is_regular_file(cfg.content / "sound_levels.json", ec))
+                clips = applySoundLevels(clips, loadSoundLevels((cfg.content / "sound_levels.json").string()));
         } catch (const std::runtime_error& e) {
             throw ContentError(e.what());
         }

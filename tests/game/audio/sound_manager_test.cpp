@@ -5,6 +5,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/fixtures/g1/g1_support.h"
 #include "harness.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/world.h"
@@ -79,6 +80,45 @@ TEST_F(SoundFixture, DefaultsVaryVolumeAndPitchByFivePercentEitherWay) {
     EXPECT_GT(vMax, 0.73f);
     EXPECT_LT(pMin, 0.955f);
     EXPECT_GT(pMax, 1.045f);
+}
+
+TEST_F(SoundFixture, ARepeatNeverSoundsJustLikeThePlayBefore) {
+    float last = 0;
+    int nearOnes = 0;
+    for (int i = 0; i < 300; ++i) {
+        sm->PlaySound("beep");
+        float p = channel(1)->pitch;
+        if (i > 0) nearOnes += std::abs(p - last) < 0.025f - 1e-5f;  // a quarter of the variance
+        last = p;
+    }
+    EXPECT_EQ(nearOnes, 0);
+}
+
+// Sounds take the side of the screen they happen on; without a place they stay centred.
+TEST_F(SoundFixture, ASoundAtTheLeftEdgeIsHeardFromTheLeft) {
+    h.world().createEntity("Ears")->addComponent<AudioListener>();
+    h.frames(1);
+    Mixer& mixer = h.engine.mixer();
+    sm->sounds[0].source->stop();  // the music would only blur the comparison
+    struct Case {
+        float x;
+        float pan;
+    };
+    for (Case c : {Case{-2.75f, -0.7f}, Case{-9, -0.7f}, Case{1.375f, 0.35f}}) {
+        SCOPED_TRACE(c.x);
+        sm->PlaySoundAt("boop", {c.x, 0, 0});
+        EXPECT_FLOAT_EQ(channel(3)->pan, c.pan);
+        std::vector<float> out(2 * 2048);
+        mixer.mix(out.data(), 2048);
+        double left = 0, right = 0;
+        for (size_t i = 0; i < out.size(); i += 2) {
+            left += out[i] * out[i];
+            right += out[i + 1] * out[i + 1];
+        }
+        EXPECT_GT(c.pan < 0 ? left : right, (c.pan < 0 ? right : left) * 1.5);
+    }
+    sm->PlaySound("boop");
+    EXPECT_EQ(channel(3)->pan, 0);
 }
 
 TEST_F(SoundFixture, NoVarianceMeansTheBaseValues) {

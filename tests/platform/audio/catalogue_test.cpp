@@ -5,6 +5,9 @@
 
 #include "audio_test_util.h"
 #include "platform/audio/clip_bank.h"
+#include "platform/audio/loudness.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound_levels.h"
 
 namespace sf {
 namespace {
@@ -63,6 +66,60 @@ TEST_F(Catalogue, MusicIsALoopOfTwentyToFortySeconds) {
     for (std::size_t at = 0; at + 44100 <= s.size(); at += 44100)
         EXPECT_GT(test::rms(s.subspan(at, 44100)), 0.05) << "second " << at / 44100;
     EXPECT_LT(std::abs(s.back() - s.front()), 0.2f);
+}
+
+// As the game loads them: every sound at the level the table gives it, within the table's
+// tolerance below it where the peak ceiling holds it down, and nowhere near full scale even at
+// the loudest catalogue volume with its variation on top.
+TEST_F(Catalogue, EverySoundSitsAtItsTableLevelWithHeadroom) {
+    const SoundLevels table = loadSoundLevels(SF_SOURCE_DIR "/content/sound_levels.json");
+    const ClipBank leveled = applySoundLevels(*bank_, table);
+    constexpr double kLoudestPlay = 0.7 * 1.05;  // catalogue default volume, plus its variation
+    for (const char* name : kCatalogue) {
+        SCOPED_TRACE(name);
+        auto target = table.rmsDb.find(name);
+        ASSERT_NE(target, table.rmsDb.end()) << "the table has no level for it";
+        const auto clip = leveled.find(name);
+        const Loudness l = measureLoudness(clip->samples, clip->sampleRate);
+        EXPECT_LE(l.rmsDb, target->second + 0.05);
+        EXPECT_GE(l.rmsDb, target->second - table.toleranceDb);
+        EXPECT_LE(l.peakDb, table.peakDb + 0.05);
+        EXPECT_LT(l.peakDb + toDb(kLoudestPlay), -1.0);
+    }
+    // The music is the reference and is left as made.
+    EXPECT_EQ(leveled.find("music")->samples, bank_->find("music")->samples);
+    // The group-spawn buzz no longer towers over the music (it stood about 8 dB above it).
+    const auto music = leveled.find("music");
+    const double musicDb = measureLoudness(music->samples, music->sampleRate, music->seconds()).rmsDb;
+    EXPECT_LT(measureLoudness(leveled.find("bzzzz")->samples, kAudioRate).rmsDb - musicDb, 3.0);
+}
+
+TEST(SoundLevelTable, NamesItsFileAndEntryWhenWrong) {
+    test::TempDir dir;
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"levels": {"beep": "loud"}})", "/levels/beep: expected a number"},
+        {R"({"levels": {"beep": 6}})", "/levels/beep: 6 is outside -60..0"},
+        {R"({"levels": {}, "volume": 1})", "/volume: unknown field"},
+        {R"({"peak": -1})", "/levels: expected an object"},
+        {"[1, 2", "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.write("sound_levels.json", c.text);
+        try {
+            loadSoundLevels(path);
+            ADD_FAILURE() << c.text << " loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path + ": " + c.message), std::string::npos) << e.what();
+        }
+    }
+    const ClipBank none;
+    SoundLevels unknown;
+    unknown.rmsDb["nothing"] = -20;
+    EXPECT_THROW(applySoundLevels(none, unknown), std::runtime_error);
 }
 
 TEST_F(Catalogue, LoadingIsDeterministic) {

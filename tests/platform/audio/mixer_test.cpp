@@ -150,18 +150,37 @@ TEST_F(MixerTest, ChannelsAddAndTheSumIsSoftLimited) {
         mixer.setClip(c, constant(0.3f, 100));
         mixer.play(c);
     }
-    EXPECT_NEAR(mixLeft(mixer, 4)[0], 0.8f + 0.2f * std::tanh(0.1f / 0.2f), 1e-6f);
+    const float room = kSoftClipCeiling - kSoftClipKnee;
+    EXPECT_NEAR(mixLeft(mixer, 4)[0], kSoftClipKnee + room * std::tanh((0.9f - kSoftClipKnee) / room), 1e-6f);
     mixer.setVolume(chans[2], 0.0f);
     EXPECT_FLOAT_EQ(mixLeft(mixer, 4)[0], 0.6f);  // below the knee the sum is exact
 
     float previous = 0;
-    for (float x = 0; x < 10; x += 0.05f) {  // the limiter is monotonic and stays below full scale
+    for (float x = 0; x < 10; x += 0.05f) {  // the limiter is monotonic and stays below -1 dBFS
         const float y = softClip(x);
         EXPECT_GE(y, previous);
-        EXPECT_LE(y, 1.0f);
+        EXPECT_LE(y, 0.8913f);
         EXPECT_EQ(softClip(-x), -y);
         previous = y;
     }
+}
+
+// Panning fades the far side and keeps the near one; centred channels are as loud as ever.
+TEST_F(MixerTest, PanFadesTheFarSideOnly) {
+    const struct {
+        float pan, left, right;
+    } cases[] = {{0, 0.5f, 0.5f}, {-0.7f, 0.5f, 0.15f}, {1, 0, 0.5f}, {0.25f, 0.375f, 0.5f}, {-3, 0.5f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pan);
+        mixer.setClip(ch, constant(0.5f, 100));
+        mixer.setPan(ch, c.pan);
+        mixer.play(ch);
+        std::vector<float> stereo(8);
+        mixer.mix(stereo.data(), 4);
+        EXPECT_NEAR(stereo[2], c.left, 1e-6f);
+        EXPECT_NEAR(stereo[3], c.right, 1e-6f);
+    }
+    EXPECT_EQ(mixer.pan(ch), -1);
 }
 
 TEST_F(MixerTest, DestroyedChannelsAreIgnoredAndSlotsReused) {
