@@ -22,6 +22,7 @@ int parseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--out", o.out, "Folder for screenshots");
     cli.add_option("--input", o.input, "Replay scripted touches and keys from FILE");
+    cli.add_option("--record", o.record, "Record the session's input into FILE (replay: --headless --input FILE)");
     cli.add_flag("--autopilot", o.autopilot, "Let the built-in pilot play");
     cli.add_option("--audio-out", o.audioOut, "Mix the run's sound into FILE.wav");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");

@@ -11,7 +11,7 @@ struct Options {
     std::string scene;                  // empty: the start-up scene
     double seconds = -1;                // < 0: until the game quits (window) / 60 s (headless)
     std::optional<uint64_t> seed;
-    std::string prefs, trace, content, out, input, audioOut;
+    std::string prefs, trace, content, out, input, audioOut, record;
     double screenshotEvery = 0;
     bool autopilot = false, fullscreen = false;
 };

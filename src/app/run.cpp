@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <random>
 
 #include "platform/content/content_log.h"
@@ -19,6 +21,7 @@
 #include "game/autopilot/menu_pilot.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -83,6 +86,27 @@ private:
     int count_ = 0;
 };
 
+// Esc backs out: from a play scene to the menu, from the menu out of the game. Read from the
+// frame's input, so a replay backs out where the session did.
+void backOut(World& world, const Input& input) {
+    if (!input.keyDown("escape")) return;
+    if (world.activeScene() == "Menu" || world.activeScene() == "Start") app::quit();
+    else world.loadScene("Menu");
+}
+
+// Kept by the run; says where the recording is when the run ends on an error.
+struct Recording {
+    std::unique_ptr<InputRecorder> recorder;
+    std::string path;
+    ~Recording() {
+        if (recorder && std::uncaught_exceptions() > 0)
+            std::fprintf(stderr, "swarmfront: the session's recording is kept in %s\n", path.c_str());
+    }
+    void frame(double dt, const World& w, const Input& in) {
+        if (recorder) recorder->frame(dt, w.time().realtime, in);
+    }
+};
+
 }  // namespace
 
 int run(const Options& opts) {
@@ -94,9 +118,27 @@ int run(const Options& opts) {
     setContentLog([](std::string_view line) { log::info(line); });
 
 
-    uint64_t seed = opts.seed ? *opts.seed : std::random_device{}();
+    std::optional<InputScript> script;
+    if (!opts.input.empty()) {
+        try {
+            script = InputScript::load(opts.input);
+        } catch (const InputScriptError& e) {
+            throw UsageError(e.what());
+        }
+    }
+    // A recording replays with the seed it was made with.
+    uint64_t seed = opts.seed ? *opts.seed : script && script->seed() ? *script->seed() : std::random_device{}();
     rng().reseed(seed);
     log::info(fmt::format("seed: {}", seed));
+    Recording recording;
+    if (!opts.record.empty()) {
+        try {
+            recording.recorder = std::make_unique<InputRecorder>(opts.record, seed);
+        } catch (const std::runtime_error& e) {
+            throw UsageError(e.what());
+        }
+        recording.path = opts.record;
+    }
 
     bool headless = opts.headless || !displayAvailable();
     EngineConfig cfg;
@@ -108,37 +150,45 @@ int run(const Options& opts) {
     cfg.audioOut = opts.audioOut;
     Engine engine(cfg);
     World& world = engine.world();
-    // Headless runs live on simulated time, so two runs with one seed trace the same values.
-    if (headless) app::setStartupClock([&world] { return world.time().realtime; });
+    // Headless runs (and recorded ones) live on the frame clock, so a replay traces the same values.
+    if (headless || recording.recorder) app::setStartupClock([&world] { return world.time().realtime; });
     Screenshots shots(opts, engine.renderSystem());
-    if (!opts.input.empty()) {
-        try {
-            engine.input().setScript(InputScript::load(opts.input));
-        } catch (const InputScriptError& e) {
-            throw UsageError(e.what());
-        }
+    std::vector<double> steps;  // a recording's frames, replayed as they came
+    if (script) {
+        steps = script->frameSteps();
+        engine.input().setScript(std::move(*script));
     }
     if (!headless) {
         app::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-        log::info(fmt::format("start-up took {:.0f} ms", seconds(wallStart) * 1000));
+        // To stderr, not the log: a measurement of the machine would set a replay's trace apart.
+        std::fprintf(stderr, "swarmfront: start-up took %.0f ms\n", seconds(wallStart) * 1000);
     }
 
     if (opts.autopilot) enableAutopilot(world);
     if (opts.autopilot && opts.scene.empty()) enableMenuPilot(world);
     world.openScene(opts.scene.empty() ? kStartScene : opts.scene);
-    double limit = opts.seconds >= 0 ? opts.seconds : (headless ? 60.0 : 1e300);
+    double limit = opts.seconds >= 0 ? opts.seconds : (headless && steps.empty() ? 60.0 : 1e300);
     double nextState = 1.0;
+    auto afterFrame = [&](double dt) {
+        shots.after(world.time().frameCount);
+        recording.frame(dt, world, engine.input());
+        backOut(world, engine.input());
+        if (world.time().realtime + 1e-9 >= nextState) {
+            trace::emit(stateSnapshot(world));
+            nextState += 1.0;
+        }
+    };
     if (headless) {
-        long long frames = (long long)(limit * 60.0 + 0.5);
-        for (long long f = 0; f < frames && !app::quitRequested(); ++f) {
-            shots.before((f + 1) * kHeadlessFrame);
-            engine.frame(kHeadlessFrame);
-            shots.after(world.time().frameCount);
-            if (world.time().realtime + 1e-9 >= nextState) {
-                trace::emit(stateSnapshot(world));
-                nextState += 1.0;
-            }
+        const bool replay = !steps.empty();
+        long long frames = replay ? (long long)steps.size() : (long long)(limit * 60.0 + 0.5);
+        double real = 0;
+        for (long long f = 0; f < frames && !app::quitRequested() && real < limit - 1e-9; ++f) {
+            double dt = replay ? steps[size_t(f)] : kHeadlessFrame;
+            real += dt;
+            shots.before(replay ? real : (f + 1) * kHeadlessFrame);
+            engine.frame(dt);
+            afterFrame(dt);
         }
     } else {
         auto last = std::chrono::steady_clock::now();
@@ -154,11 +204,6 @@ int run(const Options& opts) {
                 if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
                     if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();
                     if (ev.key.keysym.sym == SDLK_F12) shots.now(world.time().frameCount);
-                    // Esc backs out: from a play scene to the menu, from the menu out of the game.
-                    if (ev.key.keysym.sym == SDLK_ESCAPE) {
-                        if (world.activeScene() == "Menu" || world.activeScene() == "Start") app::quit();
-                        else world.loadScene("Menu");
-                    }
                 }
             }
             auto now = std::chrono::steady_clock::now();
@@ -167,12 +212,8 @@ int run(const Options& opts) {
             real += dt;
             shots.before(real);
             engine.frame(dt);
-            shots.after(world.time().frameCount);
+            afterFrame(dt);
             engine.renderer().present();
-            if (real >= nextState) {
-                trace::emit(stateSnapshot(world));
-                nextState += 1.0;
-            }
         }
     }
     engine.shutdown();

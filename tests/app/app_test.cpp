@@ -119,6 +119,49 @@ TEST_F(AppTest, AutopilotWithoutASceneStartsAClassicGameFromTheMenu) {
     EXPECT_LT(menu, game);
 }
 
+// A session recorded in a window under Xvfb (tests/app/fixtures/replay): a click past the card,
+// a click on the classic button, the right arrow held, a shot, the left arrow. Played headless
+// it comes out frame for frame the same each time, with the clicks and keys taking effect.
+TEST_F(AppTest, TheCheckedInRecordingReplaysFrameForFrame) {
+    const std::string session = std::string(SF_SOURCE_DIR) + "/tests/app/fixtures/replay/session.jsonl";
+    std::string traces[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::remove(dir / "prefs.json");
+        const fs::path t = dir / ("replay" + std::to_string(i) + ".jsonl");
+        Result r = runGame("--headless --input " + session + " " + prefs() + " --trace " + t.string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find("ran 444 frames"), std::string::npos) << r.out;  // one per recorded step
+        traces[i] = slurp(t);
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    const std::string& t = traces[0];
+    size_t menu = t.find("\"name\":\"Menu\""), game = t.find("\"name\":\"ClassicMode\"");
+    ASSERT_NE(menu, std::string::npos) << t.substr(0, 1500);
+    ASSERT_NE(game, std::string::npos) << t.substr(0, 1500);
+    EXPECT_LT(menu, game);
+    EXPECT_NE(t.find("\"name\":\"player_laser\""), std::string::npos);  // the space bar's shot
+    const std::string last = t.substr(t.rfind("\"ev\":\"state\""));
+    size_t at = last.find("\"shipX\":");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::stof(last.substr(at + 8)), 0.5f);  // the right arrow's move, less the left's
+}
+
+// A run that stops on a content error keeps what it recorded, for a bug report.
+TEST_F(AppTest, ARunEndingOnAContentErrorLeavesItsRecording) {
+    const fs::path rec = dir / "rec.jsonl";
+    Result r = runGame("--headless --seconds 3 --seed 9 " + prefs() + " --record " + rec.string() + " --content " +
+                       std::string(SF_SOURCE_DIR) + "/tests/app/fixtures/late_error");
+    EXPECT_EQ(r.code, 3) << r.out;
+    EXPECT_NE(r.out.find("recording is kept in " + rec.string()), std::string::npos) << r.out;
+    const std::string recorded = slurp(rec);
+    EXPECT_NE(recorded.find("{\"seed\": 9}"), std::string::npos);
+    size_t frames = 0;
+    for (size_t at = 0; (at = recorded.find("{\"dt\":", at)) != std::string::npos; ++at) ++frames;
+    EXPECT_EQ(frames, 30u);  // the half second before the broken menu
+    Result bad = runGame("--headless --seconds 1 " + prefs() + " --record " + (dir / "no/such/dir/r.jsonl").string());
+    EXPECT_EQ(bad.code, 2) << bad.out;
+}
+
 TEST_F(AppTest, BadInputScriptIsBadUsage) {
     { std::ofstream(dir / "bad.jsonl") << "{\"t\": \"soon\"}\n"; }
     Result r = runGame("--headless --seconds 1 " + prefs() + " --input " + (dir / "bad.jsonl").string());

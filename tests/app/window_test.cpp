@@ -69,6 +69,47 @@ TEST(Window, ClickOnShowcaseButtonPlaysItsSound) {
     fs::remove_all(dir);
 }
 
+// A session played in the window and recorded, then replayed headless from its recording: the
+// two traces are the same, line for line.
+TEST(Window, ARecordedSessionReplaysHeadlessWithTheSameTrace) {
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed; the window test is skipped";
+    int display = 150 + (getpid() + 25) % 100;
+    fs::path dir = fs::temp_directory_path() / ("sf-window-rec-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    pid_t x = spawn("exec Xvfb :" + std::to_string(display) + " -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1");
+    fs::path sock = "/tmp/.X11-unix/X" + std::to_string(display);
+    for (int i = 0; i < 100 && !fs::exists(sock); ++i) std::this_thread::sleep_for(50ms);
+    if (!fs::exists(sock)) {
+        kill(-x, SIGTERM);
+        waitpid(x, nullptr, 0);
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    std::string env = "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy ";
+    const fs::path rec = dir / "rec.jsonl";
+    pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --seconds 6 --prefs " + (dir / "p.json").string() +
+                       " --record " + rec.string() + " --trace " + (dir / "live.jsonl").string() + " >" +
+                       (dir / "log.txt").string() + " 2>&1");
+    // Past the card, onto the classic button, then the arrows and the space bar.
+    std::string act = env + "xdotool search --sync --name Swarmfront windowfocus --sync mousemove --window %1 270 480 "
+                            "click 1 sleep 1 mousemove --window %1 270 607 click 1 sleep 1.5 keydown Right sleep 0.5 "
+                            "keyup Right key space >/dev/null 2>&1";
+    std::this_thread::sleep_for(1000ms);
+    int acted = std::system(("timeout 10 sh -c '" + act + "'").c_str());
+    int status = 0;
+    waitpid(game, &status, 0);
+    kill(-x, SIGTERM);
+    waitpid(x, nullptr, 0);
+    ASSERT_EQ(acted, 0) << "xdotool failed";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "log.txt");
+    std::string r = sf::test::runGame("--headless --input " + rec.string() + " --prefs " + (dir / "p2.json").string() +
+                                      " --trace " + (dir / "replay.jsonl").string()).out;
+    const std::string live = slurp(dir / "live.jsonl"), replay = slurp(dir / "replay.jsonl");
+    EXPECT_NE(live.find("\"name\":\"ClassicMode\""), std::string::npos) << live.substr(0, 1500);
+    EXPECT_NE(slurp(rec).find("\"key\": \"Right\""), std::string::npos);
+    EXPECT_EQ(live, replay) << r;
+    fs::remove_all(dir);
+}
+
 // After F11, and after F11 twice, a click where the menu's button shows on the screen lands on
 // it: the letterbox and the pointer mapping follow the size the window really has. Xvfb has no
 // window manager, which is where a fullscreen request used to go unanswered.

@@ -82,6 +82,9 @@ public:
 
     Vec2 mousePosition() const { return mouse_; }  // logical pixels, y up
     int gamepadCount() const { return pads_.count(); }
+    // This frame's state as devices left it (the recorder reads them).
+    const KeySet& keys() const { return keys_; }
+    const Gamepads& gamepads() const { return pads_; }
 
 private:
     // Fed and injected events wait here for the next beginFrame.

@@ -115,6 +115,21 @@ void parseLine(const json& j, const LineCtx& c, std::vector<ScriptedEvent>& out)
     }
 }
 
+// A recording's header (its seed) and its frame steps.
+void recordingLine(const json& j, const LineCtx& c, std::optional<uint64_t>& seed, std::vector<double>& steps) {
+    if (j.contains("seed")) {
+        onlyKeys(j, {"seed"}, c);
+        if (!j["seed"].is_number_unsigned()) c.fail("\"seed\" must be a whole number from 0");
+        if (seed) c.fail("a second \"seed\"");
+        seed = j["seed"].get<uint64_t>();
+    } else {
+        onlyKeys(j, {"dt"}, c);
+        double dt = number(j["dt"], "dt", c);
+        if (dt < 0) c.fail("\"dt\" must not be negative");
+        steps.push_back(dt);
+    }
+}
+
 // A touch must begin before it moves or ends, and end before it begins again.
 void checkTouchOrder(const std::vector<ScriptedEvent>& events, const std::string& file) {
     std::map<int, bool> down;
@@ -150,7 +165,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
             size_t at = what.find("syntax error");
             c.fail("not JSON: " + (at == std::string::npos ? what : what.substr(at)));
         }
-        parseLine(j, c, s.events_);
+        if (j.is_object() && (j.contains("seed") || j.contains("dt"))) recordingLine(j, c, s.seed_, s.steps_);
+        else parseLine(j, c, s.events_);
     }
     // Times may be written out of order; equal times keep their order in the file.
     std::stable_sort(s.events_.begin(), s.events_.end(),

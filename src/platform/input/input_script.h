@@ -7,9 +7,12 @@
 //   {"t": 1.6, "tap": 0, "x": 270, "y": 400}                         began and ended in one frame
 //   {"t": 2.0, "key": "space", "down": true}                         key names as SDL spells them
 //   {"t": 3, "axis": "Horizontal", "value": -1}                      overrides the axis; null clears it
+//   {"seed": 42}                                                     a recorded run's seed
+//   {"dt": 0.0166}                                                   a recorded frame's step, in order
 //
 // Positions are logical screen pixels with y up from the bottom-left, like Touch::position.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -46,12 +49,17 @@ public:
     static InputScript parse(std::string_view text, const std::string& fileName);
 
     const std::vector<ScriptedEvent>& events() const { return events_; }
+    // A recording's seed and its frames' real-time steps; a hand-written script has neither.
+    std::optional<uint64_t> seed() const { return seed_; }
+    const std::vector<double>& frameSteps() const { return steps_; }
     // The events due by `clock` that were not handed out before, in time order.
     std::span<const ScriptedEvent> takeDue(double clock);
 
 private:
     std::vector<ScriptedEvent> events_;
     size_t next_ = 0;
+    std::optional<uint64_t> seed_;
+    std::vector<double> steps_;
 };
 
 }  // namespace sf

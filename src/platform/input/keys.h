@@ -16,6 +16,8 @@ public:
     bool pressed(SDL_Keycode k) const;
     bool released(SDL_Keycode k) const;
     bool anyPressed() const { return !pressed_.empty(); }
+    const std::vector<SDL_Keycode>& pressedKeys() const { return pressed_; }   // this frame, in order
+    const std::vector<SDL_Keycode>& releasedKeys() const { return released_; }
 
 private:
     std::vector<SDL_Keycode> held_, pressed_, released_;

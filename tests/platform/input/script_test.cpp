@@ -84,6 +84,24 @@ TEST(InputScriptFormat, CommentsBlankLinesAndOrderByTime) {
     EXPECT_EQ(s.takeDue(9).size(), 0u);
 }
 
+// A recording: its seed, and its frames' steps in the order they came, beside its events.
+TEST(InputScriptFormat, ARecordingCarriesItsSeedAndFrameSteps) {
+    InputScript s = InputScript::parse(
+        "{\"seed\": 18446744073709551615}\n{\"dt\": 0.016}\n{\"t\": 0.016, \"key\": \"a\", \"down\": true}\n"
+        "{\"dt\": 0.017000000000000001}\n",
+        "rec.jsonl");
+    EXPECT_EQ(s.seed(), 18446744073709551615ull);
+    EXPECT_EQ(s.frameSteps(), (std::vector<double>{0.016, 0.017}));
+    EXPECT_EQ(s.events().size(), 1u);
+    EXPECT_FALSE(InputScript::parse("{\"t\": 1, \"key\": \"a\", \"down\": true}\n", "s.jsonl").seed());
+    try {
+        InputScript::parse("{\"seed\": 1}\n{\"seed\": 2}\n", "two.jsonl");
+        ADD_FAILURE() << "two seeds accepted";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "two.jsonl:2: a second \"seed\"");
+    }
+}
+
 TEST(InputScriptFormat, BadLinesNameFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"{\"t\": 1, \"key\": \"a\"", "bad.jsonl:2: not JSON: syntax error"},
@@ -106,6 +124,10 @@ TEST(InputScriptFormat, BadLinesNameFileAndLine) {
         {"{\"t\": 1, \"touch\": 0, \"phase\": \"moved\", \"x\": 1, \"y\": 1}", "bad.jsonl:2: touch 0 is not down"},
         {"{\"t\": 1, \"touch\": 3, \"phase\": \"began\", \"x\": 1, \"y\": 1}", "bad.jsonl:2: touch 3 begins again"},
         {"{\"t\": 1, \"tap\": 0}", "bad.jsonl:2: a touch that begins needs"},
+        {"{\"seed\": -4}", "bad.jsonl:2: \"seed\" must be a whole number"},
+        {"{\"seed\": 4, \"dt\": 0.1}", "bad.jsonl:2: unknown property \"dt\""},
+        {"{\"dt\": -0.1}", "bad.jsonl:2: \"dt\" must not be negative"},
+        {"{\"dt\": \"fast\"}", "bad.jsonl:2: \"dt\" must be a number"},
     };
     for (auto [line, want] : cases) {
         SCOPED_TRACE(line);
