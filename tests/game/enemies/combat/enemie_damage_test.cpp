@@ -127,6 +127,28 @@ TEST_F(Damage, AKillScoresItsPointsDoubledAtCloseRangeOnce) {
     }
 }
 
+// An enemy that appears where a shot already flies starts with its health, then takes the hit:
+// one hit's damage, not a death scored at point-blank range.
+TEST_F(Damage, AnEnemyMadeOnTopOfAShotInFlightTakesOneHit) {
+    const float full = enemy("e1", {2, 4, 0})->enemyCurrentHP;
+    ASSERT_GT(full, 1);
+    Entity* s = shot();
+    s->addComponent<Rigidbody2D>();
+    s->setPosition({0, 3, 0});
+    frames(2);
+    const int before = score();
+    // Made where a spawner's routine makes it, late in a frame; the next frame is a slow one,
+    // with two fixed steps (at 30 frames a second).
+    Entity* made = spawn("enemies/target", {0, 3, 0});
+    made->name = "e1";
+    auto* d = made->getComponent<enemieDamage>();
+    Ref<Entity> e = made;
+    for (int i = 0; i < 3; ++i) h.engine.frame(1.0 / 30);
+    ASSERT_TRUE(e && !e->isDestroying());
+    EXPECT_EQ(d->enemyCurrentHP, full - 1);
+    EXPECT_EQ(score(), before);
+}
+
 TEST_F(Damage, TheKillShowsItsPopUpAndCountsBonusStageKills) {
     Entity* registry = world().createEntity("Pickups");
     registry->setActive(false);
