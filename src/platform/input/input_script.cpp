@@ -50,9 +50,11 @@ std::optional<Vec2> position(const json& j, bool required, const LineCtx& c) {
 }
 
 void onlyKeys(const json& j, std::initializer_list<const char*> allowed, const LineCtx& c) {
-    for (auto& [k, v] : j.items())
+    for (auto& item : j.items()) {
+        const std::string& k = item.key();  // clang 14 lambdas cannot capture structured bindings
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
             c.fail(fmt::format("unknown property \"{}\"", k));
+    }
 }
 
 TouchPhase phaseFromName(const json& j, const LineCtx& c) {
