@@ -1,5 +1,6 @@
-// End to end: the real window under Xvfb, a click on the showcase's sound button with xdotool,
-// and the sound in the trace. Skipped where Xvfb or xdotool cannot be had.
+// End to end: the real window under Xvfb driven with xdotool: a click on the showcase's sound
+// button, the menu's buttons across full-screen toggles, and a recorded session replayed
+// headless. Skipped where Xvfb or xdotool cannot be had.
 #include <gtest/gtest.h>
 
 #include "app/run_game.h"
@@ -33,20 +34,41 @@ pid_t spawn(const std::string& cmd) {
 
 using sf::test::slurp;
 
+// A private Xvfb on a display number it picks itself (-displayfd), so tests running side by side
+// never share one; stopped with the object.
+class XServer {
+public:
+    explicit XServer(const fs::path& dir) {
+        const fs::path number = dir / "display.txt";
+        pid_ = spawn("exec Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>" + number.string() + " 2>/dev/null");
+        for (int i = 0; i < 200 && display_.empty(); ++i) {
+            std::this_thread::sleep_for(25ms);
+            std::string text = slurp(number);
+            if (text.find('\n') != std::string::npos) display_ = ":" + text.substr(0, text.find('\n'));
+        }
+    }
+    ~XServer() {
+        kill(-pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    bool up() const { return !display_.empty(); }
+    // The environment a program on this display runs with.
+    std::string env() const { return "DISPLAY=" + display_ + " SDL_AUDIODRIVER=dummy "; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
 TEST(Window, ClickOnShowcaseButtonPlaysItsSound) {
     if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed; the window test is skipped";
-    int display = 150 + getpid() % 100;
     fs::path dir = fs::temp_directory_path() / ("sf-window-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    pid_t x = spawn("exec Xvfb :" + std::to_string(display) + " -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1");
-    fs::path sock = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int i = 0; i < 100 && !fs::exists(sock); ++i) std::this_thread::sleep_for(50ms);
-    if (!fs::exists(sock)) {
-        kill(-x, SIGTERM);
-        waitpid(x, nullptr, 0);
-        GTEST_SKIP() << "Xvfb did not start";
-    }
-    std::string env = "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy ";
+    XServer x(dir);
+    if (!x.up()) GTEST_SKIP() << "Xvfb did not start";
+    const std::string env = x.env();
     pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --scene Showcase --seconds 6 --seed 1 --prefs " +
                        (dir / "p.json").string() + " --trace " + (dir / "t.jsonl").string() +
                        " --screenshot-every 2 --out " + (dir / "shots").string() + " >" + (dir / "log.txt").string() + " 2>&1");
@@ -56,8 +78,6 @@ TEST(Window, ClickOnShowcaseButtonPlaysItsSound) {
     int clicked = std::system(("timeout 10 sh -c '" + click + "'").c_str());
     int status = 0;
     waitpid(game, &status, 0);
-    kill(-x, SIGTERM);
-    waitpid(x, nullptr, 0);
     ASSERT_EQ(clicked, 0) << "xdotool failed";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "log.txt");
     std::string trace = slurp(dir / "t.jsonl");
@@ -73,20 +93,13 @@ TEST(Window, ClickOnShowcaseButtonPlaysItsSound) {
 // two traces are the same, line for line.
 TEST(Window, ARecordedSessionReplaysHeadlessWithTheSameTrace) {
     if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed; the window test is skipped";
-    int display = 150 + (getpid() + 25) % 100;
     fs::path dir = fs::temp_directory_path() / ("sf-window-rec-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    pid_t x = spawn("exec Xvfb :" + std::to_string(display) + " -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1");
-    fs::path sock = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int i = 0; i < 100 && !fs::exists(sock); ++i) std::this_thread::sleep_for(50ms);
-    if (!fs::exists(sock)) {
-        kill(-x, SIGTERM);
-        waitpid(x, nullptr, 0);
-        GTEST_SKIP() << "Xvfb did not start";
-    }
-    std::string env = "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy ";
+    XServer x(dir);
+    if (!x.up()) GTEST_SKIP() << "Xvfb did not start";
+    const std::string env = x.env();
     const fs::path rec = dir / "rec.jsonl";
-    pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --seconds 6 --prefs " + (dir / "p.json").string() +
+    pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --seconds 8 --prefs " + (dir / "p.json").string() +
                        " --record " + rec.string() + " --trace " + (dir / "live.jsonl").string() + " >" +
                        (dir / "log.txt").string() + " 2>&1");
     // Past the card, onto the classic button, then the arrows and the space bar.
@@ -97,8 +110,6 @@ TEST(Window, ARecordedSessionReplaysHeadlessWithTheSameTrace) {
     int acted = std::system(("timeout 10 sh -c '" + act + "'").c_str());
     int status = 0;
     waitpid(game, &status, 0);
-    kill(-x, SIGTERM);
-    waitpid(x, nullptr, 0);
     ASSERT_EQ(acted, 0) << "xdotool failed";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "log.txt");
     std::string r = sf::test::runGame("--headless --input " + rec.string() + " --prefs " + (dir / "p2.json").string() +
@@ -128,19 +139,12 @@ TEST(Window, ButtonsStayClickableAcrossFullScreenToggles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int display = 150 + (getpid() + int(&c - cases) + 50) % 100;
         fs::path dir = fs::temp_directory_path() / ("sf-window-fs-" + std::to_string(getpid()));
         fs::create_directories(dir);
-        pid_t x = spawn("exec Xvfb :" + std::to_string(display) + " -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1");
-        fs::path sock = "/tmp/.X11-unix/X" + std::to_string(display);
-        for (int i = 0; i < 100 && !fs::exists(sock); ++i) std::this_thread::sleep_for(50ms);
-        if (!fs::exists(sock)) {
-            kill(-x, SIGTERM);
-            waitpid(x, nullptr, 0);
-            GTEST_SKIP() << "Xvfb did not start";
-        }
-        std::string env = "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy ";
-        pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --scene Menu --seconds 7 --seed 1 --prefs " +
+        XServer x(dir);
+        if (!x.up()) GTEST_SKIP() << "Xvfb did not start";
+        const std::string env = x.env();
+        pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --scene Menu --seconds 9 --seed 1 --prefs " +
                            (dir / "p.json").string() + " --trace " + (dir / "t.jsonl").string() + " >" +
                            (dir / "log.txt").string() + " 2>&1");
         std::string act = env + "xdotool search --sync --name Swarmfront windowfocus --sync " + c.keys +
@@ -149,8 +153,6 @@ TEST(Window, ButtonsStayClickableAcrossFullScreenToggles) {
         int acted = std::system(("timeout 10 sh -c '" + act + "'").c_str());
         int status = 0;
         waitpid(game, &status, 0);
-        kill(-x, SIGTERM);
-        waitpid(x, nullptr, 0);
         ASSERT_EQ(acted, 0) << "xdotool failed";
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "log.txt");
         std::string trace = slurp(dir / "t.jsonl");
