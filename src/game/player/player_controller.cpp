@@ -135,8 +135,9 @@ void PlayerController::steer() {
                 myRB->movePosition({0, -1.4f});
             }
             if (world().time().time > nextFire) fireLaser();
-        } else if (shipVisible()) {
-            x = keySteer(p0.x, in ? in->axisRaw("Horizontal") : 0, lo, hi);
+        } else {
+            if (myRB) myRB->setVelocity({0, 0});  // keys place the ship themselves: nothing may glide
+            if (shipVisible()) x = keySteer(p0.x, in ? in->axisRaw("Horizontal") : 0, lo, hi);
         }
     }
     // The ship keeps the place it had when the update began (or the keys gave it), inside the
@@ -147,8 +148,7 @@ void PlayerController::steer() {
 // Keys and the gamepad move the ship at full speed from the frame of the press and not at all
 // from the frame of the release, and keep the whole ship (the second one too) inside the view;
 // a ship already past that edge (touch steering allows it) may only come back in.
-float PlayerController::keySteer(float x, float h, float lo, float hi) {
-    if (myRB) myRB->setVelocity({0, 0});
+float PlayerController::keySteer(float x, float h, float lo, float hi) const {
     if (h == 0) return x;
     float left = x, right = x;
     auto extend = [&](const SpriteRenderer* r) {

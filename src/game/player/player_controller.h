@@ -99,7 +99,7 @@ private:
     bool secondShipUp() const;
     void countDownShield();
     void steer();
-    float keySteer(float x, float h, float lo, float hi);
+    float keySteer(float x, float h, float lo, float hi) const;
     void spawnShot(Vec3 offset, const char* name, float turnZ = 0);
     void superPattern();
     void smokeTestSpray();
