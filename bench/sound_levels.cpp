@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -67,7 +68,9 @@ int wavReport(const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::string content = argc > 1 ? argv[1] : SF_SOURCE_DIR "/content";
-    const SoundLevels table = loadSoundLevels(content + "/sound_levels.json");
+    std::error_code ec;  // a content folder without a table shows its sounds as made
+    const bool hasTable = std::filesystem::is_regular_file(content + "/sound_levels.json", ec);
+    const SoundLevels table = hasTable ? loadSoundLevels(content + "/sound_levels.json") : SoundLevels{};
     const ClipBank bank = applySoundLevels(loadSoundFolder(content + "/sounds"), table);
     auto volumes = catalogueVolumes(content + "/scenes/ClassicMode.json");
 
