@@ -299,7 +299,7 @@ void CapturePlayer::prepPowerup() {
     Entity* held = capturedShip.get();
     if (!held || !held->activeInHierarchy()) return;
     // A carried ship is no pick-up; it becomes one only once let go.
-    if (!contains(held->tag, "owerup")) held->tag = "powerup1";
+    if (!contains(held->tag, "owerup")) held->tag = contains(held->name, "ShipPowerup") ? "SuperPowerup" : "powerup1";
     if (auto* pick = held->getComponent<DoubleShipPowerup>()) pick->setEnabled(true);
     setCollider(*held, true, true);
 }

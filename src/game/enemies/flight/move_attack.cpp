@@ -72,7 +72,11 @@ void MoveAttack::onStart() {
 
 void MoveAttack::update() { entity().setLocalScale({1, 1, 1}); }
 
-bool MoveAttack::visible() const { return rend && rend->isVisible(); }
+bool MoveAttack::visible() const {
+    // The first dive starts before the first frame has fetched the sprite.
+    const SpriteRenderer* sprite = rend ? rend.get() : getComponent<SpriteRenderer>();
+    return sprite && sprite->isVisible();
+}
 
 Entity* MoveAttack::ship() const {
     if (PlayerController* p = PlayerController::current.get()) return &p->entity();
