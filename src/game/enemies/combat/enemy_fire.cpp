@@ -53,7 +53,7 @@ void enemyFire::onStart() {
 }
 
 void enemyFire::fixedUpdate() {
-    if (entity().position().y > randomFireLine() && !boss && isvisible && rng().value() > 1 - kRandomFireChance)
+    if (entity().position().y > randomFireLine() && !boss && onScreen() && rng().value() > 1 - kRandomFireChance)
         fireLaser();
 }
 
