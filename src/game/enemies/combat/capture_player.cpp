@@ -264,13 +264,7 @@ void CapturePlayer::onDestroy() {
 void CapturePlayer::release() {
     if (AttackEnabled* group = atk.get()) group->setEnabled(false);
     Entity* held = capturedShip.get();
-    if (held && held->isChildOf(&entity()) && entity().isDestroying()) {
-        // The carrier's whole tree goes at the end of this frame: the ship lives on as a copy.
-        Entity* copy = world().instantiate(*held, held->position(), Quat{}, nullptr);
-        held->setActive(false);
-        held = copy;
-        capturedShip = copy;
-    }
+    if (held && held->isChildOf(&entity()) && entity().isDestroying()) held = respawnCaptured(*held);
     if (held) {
         held->setParent(nullptr);
         held->setRotation(Quat{});
@@ -292,6 +286,19 @@ void CapturePlayer::release() {
         prepPowerup();
     }
     if (auto* box = getComponent<BoxCollider2D>()) box->setTrigger(true);
+}
+
+Entity* CapturePlayer::respawnCaptured(const Entity& dying) {
+    // The carrier's whole tree goes at the end of this frame, components already switched off:
+    // the ship lives on as a fresh one from the pool, in the same place and the same look.
+    ObjectPool* pool = world().service<ObjectPool>();
+    Entity* fresh = pool && !playercaptured.empty() ? pool->spawn(playercaptured.name, dying.position()) : nullptr;
+    capturedShip = fresh;
+    if (!fresh) return nullptr;
+    auto* look = fresh->getComponent<SpriteRenderer>();
+    for (const auto& c : dying.components())
+        if (auto* old = detail::asComponent<SpriteRenderer>(c.get()); old && look) look->sprite = old->sprite;
+    return fresh;
 }
 
 void CapturePlayer::prepPowerup() {

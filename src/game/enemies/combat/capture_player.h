@@ -55,7 +55,7 @@ private:
     void placeWhirl();
     void pullUp(Entity& ship);
     void prepPowerup();
-    void releaseAsPickup(Entity& ship);
+    Entity* respawnCaptured(const Entity& dying);
     Entity* playerShip() const;
 };
 
