@@ -52,8 +52,8 @@ TEST_F(Pilot, GoesForAPickUpOnceItIsLowAndStaysInsideTheEdges) {
     seconds(1);
     EXPECT_NEAR(ship->position().x, -1.5f, 0.05f);
     h.world().destroy(pickup);
-    Entity* coinDrop = thing("coin", "", {1.8f, -0.5f, 0});  // coins are told by their component
-    coinDrop->addComponent<coin>()->setEnabled(false);       // held in place
+    Entity* coinDrop = thing("coin", "coin", {1.8f, -0.5f, 0});
+    coinDrop->addComponent<coin>()->setEnabled(false);  // held in place
     seconds(1);
     EXPECT_NEAR(ship->position().x, 1.8f, 0.05f);
     h.world().destroy(coinDrop);

@@ -18,6 +18,7 @@
 #include "platform/engine/tweening.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
+#include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace sf {
@@ -130,8 +131,8 @@ void CapturePlayer::placeWhirl() {
     w->setRotation(Quat{});
     w->setActive(true);
     if (auto* box = w->getComponent<BoxCollider2D>()) box->setEnabled(true);
-    // Warn the player the moment the beam opens.
-    playSound("beamwarning");
+    // The beam opens with a flash: the player's warning.
+    if (auto* look = w->getComponent<Animator>()) look->setTrigger("open");
 }
 
 void CapturePlayer::onTriggerEnter(Component& other) {
