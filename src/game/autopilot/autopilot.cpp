@@ -28,6 +28,7 @@ constexpr float kEdgeMargin = 0.3f;    // the ship ignores touches at or past th
 constexpr float kTouchScreenY = 140;   // pixels above the bottom: under the ship, clear of the HUD
 constexpr double kButtonSettle = 1.5;  // the window's buttons slide in before they are tapped
 constexpr double kTapRetry = 1;        // a tap that did not take is tried again after this
+constexpr double kLookupEvery = 0.5;   // real seconds between searches for the next-level button
 
 // The tags of everything the ship can pick up.
 constexpr std::string_view kPickupTags[] = {"powerup", "powerup1", "powerup2", "SuperPowerup", "coin"};
@@ -142,7 +143,15 @@ void Autopilot::hold(Input& input, Vec2 screen) {
 }
 
 bool Autopilot::tapNextLevel(Input& input) {
-    nextLevel* next = world().findObjectOfType<nextLevel>();
+    // The button lives as long as its scene: look it up again only once it is gone, and then
+    // not every frame, since that look-up walks the whole scene.
+    const double now = world().time().realtime;
+    if (!nextButton_ && now >= nextLookup_) {
+        nextButton_ = world().findObjectOfType<nextLevel>();
+        nextLookup_ = now + kLookupEvery;
+    }
+    nextLevel* next = nextButton_.get();
+    if (next && !next->entity().activeInHierarchy()) next = nullptr;
     Button* button = next ? next->getComponent<Button>() : nullptr;
     if (!button || !button->interactable) {
         buttonSeen_ = 0;

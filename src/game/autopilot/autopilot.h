@@ -15,6 +15,7 @@ namespace sf {
 
 class World;
 class Input;
+class nextLevel;
 
 class Autopilot : public Component {
     SF_COMPONENT(Autopilot)
@@ -40,6 +41,8 @@ private:
 
     float targetX_ = 0;
     double nextThought_ = 0;  // game time of the next rethink
+    Ref<nextLevel> nextButton_;
+    double nextLookup_ = 0;   // real time of the next search for it
     float buttonSeen_ = 0;  // seconds the next-level button has been on offer
     int tapStep_ = 0;       // 0: steering; 1: pressed on the button; 2: released
     // Kept between frames so that steady play does not allocate.
