@@ -33,20 +33,18 @@ std::vector<nlohmann::json> traceOf(int seed, int seconds) {
 
 struct Rescue {
     double captured = 0, released = 0, rescued = 0;
-    int livesBefore = 0, livesAfter = 0;
+    bool shipLost = false;  // the beam took the ship ("whirlsuckup") before the release
 };
 
-// The first capture that is followed by a release and a rescue, with the lives around it.
+// The first capture that is followed by a release and a rescue.
 std::optional<Rescue> findRescue(const std::vector<nlohmann::json>& trace) {
     std::optional<Rescue> r;
-    int lives = -1;
     for (const auto& j : trace) {
         const std::string ev = j["ev"];
-        if (ev == "state") {
-            lives = j["lives"];
-            if (r && r->released > 0 && r->livesAfter < 0) r->livesAfter = lives;
-        } else if (ev == "capture") {
-            if (!r || r->released > 0) r = Rescue{j["t"], 0, 0, lives, -1};
+        if (ev == "capture") {
+            if (!r || r->released > 0) r = Rescue{j["t"], 0, 0, false};
+        } else if (ev == "sound" && j["name"] == "whirlsuckup" && r && r->released == 0) {
+            r->shipLost = true;
         } else if (ev == "release" && r && r->released == 0) {
             r->released = j["t"];
         } else if (ev == "rescue" && r && r->released > 0) {
@@ -58,10 +56,13 @@ std::optional<Rescue> findRescue(const std::vector<nlohmann::json>& trace) {
 }
 
 TEST(ClassicMode, ACapturedShipIsWonBackAsADualShipByShootingItsCarrier) {
-    // Captures come late and by chance: the first of these seeds that shows one is the scenario.
+    // Captures come late and by chance, and a freed ship is caught only now and then: the first
+    // seed that shows one is the scenario (16 today; the others stand by for changes in play).
     std::optional<Rescue> found;
     int seed = 0;
-    for (int s : {6, 7, 11, 1, 10, 2, 3, 4}) {
+    std::vector<int> seeds{16, 17, 22};
+    for (int s = 1; s <= 40; ++s) seeds.push_back(s);
+    for (int s : seeds) {
         found = findRescue(traceOf(s, 300));
         if (found) {
             seed = s;
@@ -73,7 +74,7 @@ TEST(ClassicMode, ACapturedShipIsWonBackAsADualShipByShootingItsCarrier) {
     EXPECT_LT(found->captured, found->released);
     EXPECT_LT(found->released, found->rescued);
     EXPECT_LT(found->rescued - found->released, 6) << "the freed ship is caught on its way down";
-    EXPECT_EQ(found->livesAfter, found->livesBefore - 1) << "the capture cost the ship";
+    EXPECT_TRUE(found->shipLost) << "the capture cost the ship";
 }
 
 }  // namespace

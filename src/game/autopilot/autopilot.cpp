@@ -39,6 +39,7 @@ constexpr float kBeamMargin = 0.55f;
 constexpr float kLookAbove = 2.4f;      // threats this far above the ship matter
 constexpr float kLookBelow = 0.35f;
 constexpr float kDodgeStep = 0.2f;
+constexpr float kSpareCarrier = 0.8f;  // lanes within this of a carrier that is to be spared
 
 bool isCapturedShip(const Entity& e) { return e.name.rfind("captured_", 0) == 0; }
 
@@ -87,12 +88,19 @@ float Autopilot::chooseTarget(const Entity& ship) {
 
     invaders_.clear();
     world().findAllWithTag("invaders", invaders_);
+    const Entity* carrier = nullptr;
+    for (const Entity* e : invaders_)
+        if (const auto* beam = e->getComponent<CapturePlayer>(); beam && beam->HavePlayer) carrier = e;
+    // A freed ship is only caught by a ship that can pick things up: not while it is shielded
+    // after a respawn. Till then the carrier is spared.
+    const PlayerController* p = PlayerController::current.get();
+    const bool canCatch = !p || (p->respawnTimer <= 0 && !p->respawning);
+    if (carrier && canCatch) return carrier->position().x;
     const Entity* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (const Entity* e : invaders_) {
-        // The carrier of a captured ship comes first: shooting it down frees the ship.
-        const auto* beam = e->getComponent<CapturePlayer>();
-        const float d = (beam && beam->HavePlayer) ? -1 : distance(e->position(), at);
+        if (carrier && std::abs(e->position().x - carrier->position().x) < kSpareCarrier) continue;
+        const float d = distance(e->position(), at);
         if (d < best) {
             best = d;
             nearest = e;
