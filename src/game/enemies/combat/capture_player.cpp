@@ -137,13 +137,16 @@ void CapturePlayer::placeWhirl() {
 
 void CapturePlayer::onTriggerEnter(Component& other) {
     if (!enabled() || HavePlayer || other.entity().tag != "Player") return;
+    PlayerController* p = playerc.get();
+    // A shielded ship is not held by the beam, so it is not taken either: taking it would cost
+    // nothing and leave a free second ship with the carrier.
+    if (p && p->shields && p->shields->activeInHierarchy()) return;
     Entity& e = entity();
     Entity& ship = other.entity();
     if (Entity* w = whirl.get(); w && w->activeSelf())
         if (auto* box = w->getComponent<BoxCollider2D>()) box->setEnabled(false);
     if (AttackEnabled* group = atk.get()) group->timer = 5;
     playSound("player_cap");
-    PlayerController* p = playerc.get();
     Entity* second = p ? p->player2.get() : nullptr;
     const bool dual = second && second->activeInHierarchy();
     if (!dual) tweens().moveX(target(ship), e.position().x, 0.5f);

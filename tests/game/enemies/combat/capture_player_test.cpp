@@ -108,6 +108,18 @@ TEST_F(Capture, ASingleShipCaptureCostsALifeAndTheCarrierTakesTheShipHome) {
     std::filesystem::remove(trace);
 }
 
+TEST_F(Capture, AShieldedShipIsNotTaken) {
+    shipE().setPosition({e1->position().x, -2.25f, 0});
+    Entity* shield = world().createEntity("Shield", &shipE());
+    ship().shields = shield;
+    ship().respawnTimer = 100;  // the shield of a fresh respawn
+    attempt();
+    seconds(CapturePlayer::kTimeout - 0.2);
+    EXPECT_FALSE(beam->HavePlayer);
+    EXPECT_TRUE(shipE().getComponent<SpriteRenderer>()->enabled());
+    EXPECT_FALSE(beam->capturedShip);
+}
+
 TEST_F(Capture, ADualShipLosesItsSecondShipAtOnceAndTheMainOneAfterAQuarterSecond) {
     shipE().setPosition({e1->position().x, -2.25f, 0});
     ship().doubleShip();
