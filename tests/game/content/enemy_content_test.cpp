@@ -326,19 +326,17 @@ LevelFacts factsOf(test::Harness& h, const std::string& level, std::set<Spawner:
         std::vector<Spawner*> spawners;
         for (Entity* c : g->children())
             if (auto* s = c->getComponent<Spawner>()) spawners.push_back(s);
-        // The sequencer counts a wave as cleared once no enemy is left half a second after the
-        // group came: the group's one spawner must release its first enemies before that, and a
-        // spawner chained behind it would be cut short by the next wave.
+        // The sequencer counts a wave as cleared whenever no enemy is left: the group's one
+        // spawner must release on its first frame, and a spawner chained behind it would be cut
+        // short by the next wave.
         EXPECT_EQ(spawners.size(), 1u);
         if (spawners.empty()) continue;
         Spawner& s = *spawners.front();
         EXPECT_TRUE(s.entity().activeSelf());
-        using P = Spawner::mState;
-        const bool once = s._mStates == P::spawner_type_1 || s._mStates == P::spawn_quick_bonus;
-        float firstRelease = s.initWait * (once ? 1 : 2);
-        if (s._mStates == P::spawner_type_m1) firstRelease += 3 * s.delay;  // waits delay x 2..3 s first
-        if (s._mStates == P::spawn_quick_bonus) firstRelease += s.delay;
-        EXPECT_LE(firstRelease, 0.45f);
+        EXPECT_EQ(s.initWait, 0);
+        if (s._mStates == Spawner::mState::spawner_type_m1 || s._mStates == Spawner::mState::spawn_quick_bonus) {
+            EXPECT_EQ(s.delay, 0) << "the first release waits delay x 2..3 s";
+        }
         EXPECT_EQ(g->child(g->childCount() - 1), &s.entity()) << "the last spawner removes the group";
         patterns.insert(s._mStates);
         for (const TemplateRef& t : s._enemies) {
