@@ -57,10 +57,10 @@ std::optional<Rescue> findRescue(const std::vector<nlohmann::json>& trace) {
 
 TEST(ClassicMode, ACapturedShipIsWonBackAsADualShipByShootingItsCarrier) {
     // Captures come late and by chance, and a freed ship is caught only now and then: the first
-    // seed that shows one is the scenario (16 today; the others stand by for changes in play).
+    // seed that shows one is the scenario (32 today; the others stand by for changes in play).
     std::optional<Rescue> found;
     int seed = 0;
-    std::vector<int> seeds{16, 17, 22};
+    std::vector<int> seeds{32};
     for (int s = 1; s <= 40; ++s) seeds.push_back(s);
     for (int s : seeds) {
         found = findRescue(traceOf(s, 300));
