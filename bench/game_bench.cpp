@@ -1,5 +1,6 @@
-// A busy frame of the real game: classic mode under the autopilot, a full wave in formation,
-// shots flying. Measures the whole frame (headless, nothing drawn) and counts heap allocations.
+// Busy frames of the real game: classic mode under the autopilot, a full wave in formation,
+// shots flying, and the formation attacking. Measures the whole frame (headless, nothing drawn)
+// and counts heap allocations.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,6 +10,13 @@
 #include <vector>
 
 #include "game/autopilot/autopilot.h"
+#include "game/enemies/combat/enemie_damage.h"
+#include "game/enemies/flight/move_attack.h"
+#include "game/enemies/flight/move_to_start.h"
+#include "game/flow/game_manager.h"
+#include "game/player/player_controller.h"
+#include "platform/physics/physics_components.h"
+#include "platform/pool/pool.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -60,5 +68,82 @@ void BusyClassicFrame(benchmark::State& st) {
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
 }
 BENCHMARK(BusyClassicFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The full formation attacking: a 40-enemy group settled, 8 of them diving at any time,
+// 150 enemy shots and 60 player shots in the air. The enemies cannot die and the ship cannot be
+// reached, so the load holds; the top-ups between frames are not timed.
+struct AttackLoad {
+    sf::World& w;
+    std::vector<sf::Entity*> scratch;
+    int count(const char* tag) {
+        scratch.clear();
+        w.findAllWithTag(tag, scratch);
+        return int(scratch.size());
+    }
+    void topUp() {
+        // The ship waits below the playfield, where nothing reaches it, and shots still aim at it.
+        if (sf::PlayerController* ship = sf::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
+        sf::ObjectPool& pool = *w.service<sf::ObjectPool>();
+        scratch.clear();
+        w.findAllWithTag("invaders", scratch);
+        int diving = 0;
+        for (sf::Entity* e : scratch)
+            if (auto* hp = e->getComponent<sf::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
+        for (sf::Entity* e : scratch)
+            if (auto* d = e->getComponent<sf::MoveAttack>(); d && d->enabled()) ++diving;
+        for (sf::Entity* e : scratch) {
+            if (diving >= 8) break;
+            auto* home = e->getComponent<sf::MoveToStart>();
+            auto* dive = e->getComponent<sf::MoveAttack>();
+            if (!home || !dive || !home->enabled() || !home->candive) continue;
+            home->setEnabled(false);
+            dive->setEnabled(true);
+            ++diving;
+        }
+        for (int n = count("enemyProjectile"); n < 150; ++n)
+            pool.spawn("shots/enemy_shot", {sf::rng().range(-2.4f, 2.4f), sf::rng().range(4, 8), 0});
+        for (int n = count("projectile"); n < 60; ++n)
+            pool.spawn("shots/laser_single", {sf::rng().range(-2.4f, 2.4f), sf::rng().range(-2, 4), 0})->name = "l1";
+    }
+};
+
+void BusyAttackFrame(benchmark::State& st) {
+    sf::log::setQuiet(true);
+    sf::rng().reseed(1);
+    sf::EngineConfig cfg;
+    cfg.content = std::string(SF_SOURCE_DIR) + "/content";
+    cfg.prefs = std::filesystem::temp_directory_path() / "sf-attack-bench-prefs.json";
+    std::filesystem::remove(cfg.prefs);
+    sf::Engine engine(cfg);
+    sf::World& w = engine.world();
+    sf::enableAutopilot(w);
+    w.openScene("ClassicMode");
+    auto& levels = sf::GameManager::current->levels;
+    levels[0] = levels[8];  // classic mode starts at the first template; this one opens with 40 enemies
+    AttackLoad load{w, {}};
+    for (int f = 0; f < 60 * 12; ++f) {  // the group flies in and settles; nothing dies meanwhile
+        if (sf::PlayerController* ship = sf::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
+        engine.frame(1.0 / 60);
+    }
+    for (int f = 0; f < 600; ++f) {  // warm: pools, tweens and routine frames at their peak
+        load.topUp();
+        engine.frame(1.0 / 60);
+    }
+    long allocs = 0, frames = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        load.topUp();
+        st.ResumeTiming();
+        long before = g_allocs.load();
+        engine.frame(1.0 / 60);
+        allocs += g_allocs.load() - before;
+        ++frames;
+    }
+    st.counters["invaders"] = load.count("invaders");
+    st.counters["enemy_shots"] = load.count("enemyProjectile");
+    st.counters["player_shots"] = load.count("projectile");
+    st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+}
+BENCHMARK(BusyAttackFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include "game/autopilot/autopilot.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/enemies/combat/capture_player.h"
+#include "game/enemies/combat/enemy_projectile_controller.h"
 #include "game/flow/next_level.h"
 #include "game/player/player_controller.h"
 #include "platform/core/log.h"
@@ -27,21 +28,20 @@ constexpr float kEdgeMargin = 0.3f;    // the ship ignores touches at or past th
 constexpr float kTouchScreenY = 140;   // pixels above the bottom: under the ship, clear of the HUD
 constexpr double kButtonSettle = 1.5;  // the window's buttons slide in before they are tapped
 constexpr double kTapRetry = 1;        // a tap that did not take is tried again after this
+constexpr double kLookupEvery = 0.5;   // real seconds between searches for the next-level button
 
-// "powerup", "powerup1", "SuperPowerup"...: any tag holding the word, in any case.
-bool powerupTag(const std::string& tag) {
-    constexpr std::string_view word = "powerup";
-    auto it = std::search(tag.begin(), tag.end(), word.begin(), word.end(),
-                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    return it != tag.end();
-}
+// The tags of everything the ship can pick up.
+constexpr std::string_view kPickupTags[] = {"powerup", "powerup1", "powerup2", "SuperPowerup", "coin"};
+constexpr double kThinkEvery = 0.12;    // seconds between rethinks
+constexpr float kShotMargin = 0.42f;    // half the width of the lane a shot closes
+constexpr float kDiverMargin = 0.7f;
+constexpr float kBeamMargin = 0.55f;
+constexpr float kLookAbove = 2.4f;      // threats this far above the ship matter
+constexpr float kLookBelow = 0.35f;
+constexpr float kDodgeStep = 0.2f;
+constexpr float kSpareCarrier = 0.8f;  // lanes within this of a carrier that is to be spared
 
-// Pick-ups among the active entities under `e`; coins are told by their component.
-void collectPickups(const Entity& e, const ClassInfo* coin, std::vector<const Entity*>& out) {
-    if (!e.activeInHierarchy() || e.isDestroying()) return;
-    if (powerupTag(e.tag) || (coin && e.getComponent(*coin))) out.push_back(&e);
-    for (const Entity* child : e.children()) collectPickups(*child, coin, out);
-}
+bool isCapturedShip(const Entity& e) { return e.name.rfind("captured_", 0) == 0; }
 
 const Entity* findShip(const World& w) {
     if (PlayerController* ship = PlayerController::current.get())
@@ -60,7 +60,14 @@ void Autopilot::update() {
     if (!ship) return;
     const Camera view = camera->view();
     const ViewRect playArea = view.viewRectAtZ(0);
-    targetX_ = std::clamp(chooseTarget(*ship), playArea.left + kEdgeMargin, playArea.right - kEdgeMargin);
+    const double now = world().time().time;
+    if (now >= nextThought_ || now + kThinkEvery < nextThought_) {
+        nextThought_ = now + kThinkEvery;
+        const float left = playArea.left + kEdgeMargin, right = playArea.right - kEdgeMargin;
+        const float want = std::clamp(chooseTarget(*ship), left, right);
+        const bool attentive = std::fmod(now, kLapsePeriod) >= kLapse;
+        targetX_ = attentive ? dodge(want, *ship, left, right) : want;
+    }
     const float depthZ = view.position.z + kShipDepth;
     const float screenX = view.worldToScreen({targetX_, ship->position().y, depthZ}).x;
     hold(*input, {screenX, kTouchScreenY});
@@ -69,21 +76,30 @@ void Autopilot::update() {
 float Autopilot::chooseTarget(const Entity& ship) {
     const Vec3 at = ship.position();
     pickups_.clear();
-    const ClassInfo* coin = Registry::get().find("coin");
-    for (const Entity* root : world().topLevel()) collectPickups(*root, coin, pickups_);
+    for (std::string_view tag : kPickupTags) world().findAllWithTag(tag, pickups_);
     const Entity* pickup = nullptr;
     for (const Entity* p : pickups_) {
         const Vec3 pp = p->position();
-        if (pp.y >= kPickupLowY || pp.y < at.y - 0.5f) continue;  // still high, or already missed
+        if (pp.y < at.y - 0.5f) continue;  // already missed
+        if (pp.y >= kPickupLowY && !isCapturedShip(*p)) continue;  // still high; a freed ship is worth waiting for
         if (!pickup || std::abs(pp.x - at.x) < std::abs(pickup->position().x - at.x)) pickup = p;
     }
     if (pickup) return pickup->position().x;
 
     invaders_.clear();
     world().findAllWithTag("invaders", invaders_);
+    const Entity* carrier = nullptr;
+    for (const Entity* e : invaders_)
+        if (const auto* beam = e->getComponent<CapturePlayer>(); beam && beam->HavePlayer) carrier = e;
+    // A freed ship is only caught by a ship that can pick things up: not while it is shielded
+    // after a respawn. Till then the carrier is spared.
+    const PlayerController* p = PlayerController::current.get();
+    const bool canCatch = !p || (p->respawnTimer <= 0 && !p->respawning);
+    if (carrier && canCatch) return carrier->position().x;
     const Entity* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (const Entity* e : invaders_) {
+        if (carrier && std::abs(e->position().x - carrier->position().x) < kSpareCarrier) continue;
         const float d = distance(e->position(), at);
         if (d < best) {
             best = d;
@@ -93,6 +109,41 @@ float Autopilot::chooseTarget(const Entity& ship) {
     return nearest ? nearest->position().x : at.x;
 }
 
+bool Autopilot::safeAt(float x, const Entity& ship) const {
+    const float shipY = ship.position().y;
+    auto coming = [&](const Entity& e, float margin) {
+        const Vec3 p = e.position();
+        const float dy = p.y - shipY;
+        if (dy > kLookAbove || dy < -kLookBelow) return false;
+        float px = p.x;
+        if (auto* shot = e.getComponent<enemyProjectileController>(); shot && shot->dir.y < -0.05f)
+            px += shot->dir.x / -shot->dir.y * std::max(dy, 0.0f);  // where it crosses the ship's height
+        return std::abs(px - x) < margin;
+    };
+    for (const Entity* s : shots_)
+        if (coming(*s, kShotMargin)) return false;
+    for (const Entity* e : invaders_) {
+        if (coming(*e, kDiverMargin)) return false;
+        if (const auto* beam = e->getComponent<CapturePlayer>(); beam && beam->enabled())
+            if (const Entity* w = beam->whirl.get(); w && w->activeInHierarchy() && coming(*w, kBeamMargin)) return false;
+    }
+    return true;
+}
+
+float Autopilot::dodge(float want, const Entity& ship, float left, float right) {
+    shots_.clear();
+    world().findAllWithTag("enemyProjectile", shots_);
+    invaders_.clear();
+    world().findAllWithTag("invaders", invaders_);
+    if (safeAt(want, ship)) return want;
+    const float from = ship.position().x;
+    // The nearest safe lane to where the ship is now; without one, stay.
+    for (float d = kDodgeStep; d < right - left; d += kDodgeStep)
+        for (float x : {from - d, from + d})
+            if (x >= left && x <= right && safeAt(x, ship)) return x;
+    return from;
+}
+
 void Autopilot::hold(Input& input, Vec2 screen) {
     const Touch* t = input.findTouch(0);
     const bool down = t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
@@ -100,7 +151,15 @@ void Autopilot::hold(Input& input, Vec2 screen) {
 }
 
 bool Autopilot::tapNextLevel(Input& input) {
-    nextLevel* next = world().findObjectOfType<nextLevel>();
+    // The button lives as long as its scene: look it up again only once it is gone, and then
+    // not every frame, since that look-up walks the whole scene.
+    const double now = world().time().realtime;
+    if (!nextButton_ && now >= nextLookup_) {
+        nextButton_ = world().findObjectOfType<nextLevel>();
+        nextLookup_ = now + kLookupEvery;
+    }
+    nextLevel* next = nextButton_.get();
+    if (next && !next->entity().activeInHierarchy()) next = nullptr;
     Button* button = next ? next->getComponent<Button>() : nullptr;
     if (!button || !button->interactable) {
         buttonSeen_ = 0;

@@ -1,5 +1,6 @@
 // The ship's contacts: power-up pick-ups and their award, the tractor-beam hold, the shield after
 // a respawn, hits, the loss of the second ship, capture, death and respawn.
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "game/audio/sound_manager.h"
@@ -9,6 +10,7 @@
 #include "game/player/pickups.h"
 #include "game/player/player_controller.h"
 #include "platform/core/entity.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
 #include "platform/physics/physics_components.h"
@@ -52,6 +54,7 @@ void PlayerController::onTriggerEnter(Component& other) {
         return;
     }
     if (tag == "SuperPowerup" || contains(tag, "powerup")) {  // "powerup", "powerup1", "powerup2"...
+        if (o.name.rfind("captured_", 0) == 0 && trace::isOpen()) trace::emit({{"ev", "rescue"}});
         doubleShip();
         playSound("powerup", &entity());
         ObjectPool::remove(&o);

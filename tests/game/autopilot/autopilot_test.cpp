@@ -1,8 +1,12 @@
-// The autopilot steers the real ship through touch 0: under the nearest enemy, to a pick-up that
-// has come low, and it taps the level-complete window's next-level button.
+// The autopilot steers the real ship through touch 0: under the nearest enemy or the carrier of a
+// captured ship, to a pick-up that has come low, aside from shots coming down on it (but not
+// during a lapse), and it taps the level-complete window's next-level button.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/autopilot/autopilot.h"
+#include "game/enemies/combat/capture_player.h"
 #include "game/fixtures/g4/g4_scene.h"
 #include "game/player/pickups.h"
 #include "platform/input/input.h"
@@ -52,8 +56,8 @@ TEST_F(Pilot, GoesForAPickUpOnceItIsLowAndStaysInsideTheEdges) {
     seconds(1);
     EXPECT_NEAR(ship->position().x, -1.5f, 0.05f);
     h.world().destroy(pickup);
-    Entity* coinDrop = thing("coin", "", {1.8f, -0.5f, 0});  // coins are told by their component
-    coinDrop->addComponent<coin>()->setEnabled(false);       // held in place
+    Entity* coinDrop = thing("coin", "coin", {1.8f, -0.5f, 0});
+    coinDrop->addComponent<coin>()->setEnabled(false);  // held in place
     seconds(1);
     EXPECT_NEAR(ship->position().x, 1.8f, 0.05f);
     h.world().destroy(coinDrop);
@@ -61,6 +65,38 @@ TEST_F(Pilot, GoesForAPickUpOnceItIsLowAndStaysInsideTheEdges) {
     seconds(1);
     EXPECT_GT(ship->position().x, -2.74f);
     EXPECT_LT(ship->position().x, -2.2f);
+}
+
+TEST_F(Pilot, StepsAsideFromAShotComingDownOnItUnlessItsAttentionLapses) {
+    thing("enemy", "invaders", {0, 3, 0});
+    seconds(1);
+    ASSERT_NEAR(ship->position().x, 0, 0.05f);
+    Entity* shot = thing("shot", "enemyProjectile", {0, -1, 0});
+    seconds(0.5);
+    EXPECT_GT(std::abs(ship->position().x), 0.4f) << "out of the shot's lane";
+    h.world().destroy(shot);
+    seconds(1);
+    EXPECT_NEAR(ship->position().x, 0, 0.05f) << "and back under its target";
+    // During a lapse the same shot goes unseen.
+    const double t = h.world().time().time;
+    const double lapse = std::ceil(t / Autopilot::kLapsePeriod) * Autopilot::kLapsePeriod;
+    seconds(lapse - t + 0.1);
+    thing("shot", "enemyProjectile", {0, -1, 0});
+    seconds(0.5);
+    EXPECT_NEAR(ship->position().x, 0, 0.05f);
+}
+
+TEST_F(Pilot, GoesForTheCarrierOfACapturedShipFirst) {
+    thing("near", "invaders", {0.5f, 1, 0});
+    Entity* carrier = thing("carrier", "invaders", {-2, 4, 0});
+    carrier->setActive(false);
+    carrier->addComponent<CapturePlayer>()->setEnabled(false);
+    carrier->setActive(true);
+    seconds(1);
+    EXPECT_NEAR(ship->position().x, 0.5f, 0.05f);
+    carrier->getComponent<CapturePlayer>()->HavePlayer = true;
+    seconds(1);
+    EXPECT_NEAR(ship->position().x, -2, 0.05f);
 }
 
 TEST_F(Pilot, TapsTheNextLevelButtonWhenTheWindowIsUp) {

@@ -284,6 +284,9 @@ TEST(EnemyContent, AttackGroupsSuitTheScheduler) {
         EXPECT_GE(k.e4, 1);
         EXPECT_GE(k.e3, 2 * k.e1) << "each e1 takes two e3 as its side wings";
         for (Entity* c : g->children()) {
+            // An empty place keeps the child index, and so the formation spot, of the enemies
+            // after it, when a formation comes in two groups.
+            if (c->name == "slot" && c->components().empty()) continue;
             auto* m = c->getComponent<MoveToStart>();
             ASSERT_NE(m, nullptr) << c->name;
             EXPECT_EQ(m->_mStates, MoveToStart::mState::diveIn);

@@ -8,7 +8,7 @@
 #include "game/player/pickups.h"
 #include "game/player/player_controller.h"
 #include "game/enemies/flight/move_attack.h"
-#include "game/enemies/combat/named_component.h"
+#include "game/enemies/combat/capture_player.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
@@ -118,7 +118,7 @@ void enemieDamage::checkCollisionHit(Entity& other) {
     if (ObjectPool::isPooled(&other)) ObjectPool::remove(&other);
     if (fromShip && contains(entity().name, "e1")) {
         // A capturing enemy takes no damage from the ship it is capturing.
-        Component* beam = componentNamed(entity(), "CapturePlayer");
+        auto* beam = getComponent<CapturePlayer>();
         if (beam && beam->enabled()) return;
     }
     if (enemyCurrentHP <= 0) {

@@ -8,7 +8,8 @@
 #include "game/audio/sound_manager.h"
 #include "game/enemies/combat/bonus_points.h"
 #include "game/enemies/combat/enemie_damage.h"
-#include "game/enemies/combat/named_component.h"
+#include "game/enemies/combat/capture_player.h"
+#include "game/enemies/combat/enemy_fire.h"
 #include "game/enemies/flight/attack_enabled.h"
 #include "game/enemies/flight/homing.h"
 #include "game/enemies/flight/move_attack.h"
@@ -75,10 +76,10 @@ void MoveToStart::onCreate() {
     current = this;
     Entity& e = entity();
     moveAttack = e.getComponent<MoveAttack>();
-    EnemyFire = componentNamed(e, "enemyFire");
+    EnemyFire = e.getComponent<enemyFire>();
     enemyDamage = e.getComponent<enemieDamage>();
     if (isCache()) return;
-    if (contains(e.name, "e1")) capturePlayer = componentNamed(e, "CapturePlayer");
+    if (contains(e.name, "e1")) capturePlayer = e.getComponent<CapturePlayer>();
     if (Entity* parent = e.parent()) atk = parent->getComponent<AttackEnabled>();
 }
 

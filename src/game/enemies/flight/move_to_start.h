@@ -15,6 +15,8 @@ namespace sf {
 class AttackEnabled;
 class MoveAttack;
 class enemieDamage;
+class enemyFire;
+class CapturePlayer;
 
 class MoveToStart : public Component {
     SF_COMPONENT(MoveToStart)
@@ -29,7 +31,7 @@ public:
     Ease EaseType = kDefaultEase;  // of the bonus path
     Ref<AttackEnabled> atk;
     Ref<MoveAttack> moveAttack;
-    Ref<Component> EnemyFire;  // the enemy's gun, when it has one
+    Ref<enemyFire> EnemyFire;
     Ref<enemieDamage> enemyDamage;
     std::vector<Vec3> waypoints;   // own bonus path (with norandombonuspath)
     std::vector<Vec3> waypoints1;  // the entry path as read
@@ -50,7 +52,7 @@ public:
     bool norandombonuspath = false;
     std::vector<Vec3> vlist;
     float timer = 0;
-    Ref<Component> capturePlayer;  // the tractor beam of an "e1"
+    Ref<CapturePlayer> capturePlayer;  // the tractor beam of an "e1"
 
     static void describe(ClassBuilder<MoveToStart>& c);
 

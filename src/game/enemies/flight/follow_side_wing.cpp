@@ -1,0 +1,90 @@
+#include "game/enemies/flight/follow_side_wing.h"
+
+#include <algorithm>
+
+#include "game/enemies/flight/marker_manager.h"
+#include "game/enemies/flight/move_attack.h"
+#include "game/enemies/flight/move_to_start.h"
+#include "platform/core/world.h"
+
+namespace sf {
+
+namespace {
+bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+}  // namespace
+
+void FollowSideWing::describe(ClassBuilder<FollowSideWing>& c) { c.field("leader", &FollowSideWing::leader); }
+
+void FollowSideWing::onCreate() {
+    moveAttack = getComponent<MoveAttack>();
+    moveToStart = getComponent<MoveToStart>();
+}
+
+void FollowSideWing::fixedUpdate() {
+    Entity* lead = leader.get();
+    if (!lead) {
+        MoveAtk();
+        return;
+    }
+    if (lead->getComponent<MarkerManager>()) {
+        follow();
+    } else if (MoveAttack* dive = moveAttack.get(); dive && entity().activeInHierarchy()) {
+        dive->_triggered = false;
+        MoveAtk();
+        return;
+    }
+    auto* leaderHome = lead->getComponent<MoveToStart>();
+    if (leaderHome && leaderHome->enabled()) {
+        if (MoveToStart* home = moveToStart.get()) home->setEnabled(true);
+        world().destroy(this);
+    }
+}
+
+void FollowSideWing::MoveAtk() {
+    if (MoveAttack* dive = moveAttack.get()) {
+        // The disable resets the dive state and cleans up; the last enable starts a dive of its own.
+        dive->setEnabled(true);
+        dive->setEnabled(false);
+        dive->setEnabled(true);
+    }
+    world().destroy(this);
+}
+
+void FollowSideWing::follow() {
+    Entity* lead = leader.get();
+    if (!lead || !lead->activeInHierarchy()) return;
+    if (MoveAttack* dive = moveAttack.get()) dive->setEnabled(false);
+    if (MoveToStart* home = moveToStart.get()) home->setEnabled(false);
+    markM = lead->getComponent<MarkerManager>();
+    MarkerManager* markers = markM.get();
+    if (!markers || markers->markerList.empty()) return;
+    Entity& e = entity();
+    const MarkerManager::Marker oldest = markers->markerList.front();
+    e.setRotation(oldest.rotation);
+    const int s = e.siblingIndex();
+    auto* leadDive = lead->getComponent<MoveAttack>();
+    static const std::vector<Ref<Entity>> kNone;
+    const std::vector<Ref<Entity>>& wings = leadDive ? leadDive->flySideWing : kNone;
+    const Ref<Entity> self = &e;
+    if (contains(lead->name, "e1")) {
+        if (wings.size() > 0 && wings[0] == self) {
+            e.setPosition(oldest.position + firstWingOffset(s));
+            if (wings.size() < 2 || !wings[1]) markers->removeOldest();
+        } else if (wings.size() > 1 && wings[1] == self) {
+            e.setPosition(oldest.position + secondWingOffset(s));
+            markers->removeOldest();
+        }
+    }
+    if (contains(lead->name, "e4") && !wings.empty()) {
+        e.setPosition(oldest.position + secondWingOffset(s));
+        markers->removeOldest();
+    }
+}
+
+void FollowSideWing::onDestroy() {
+    if (MoveAttack* dive = moveAttack.get()) dive->_mStates = MoveAttack::mState::diveAttack;
+}
+
+SF_REGISTER(FollowSideWing)
+
+}  // namespace sf
