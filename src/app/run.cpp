@@ -164,6 +164,8 @@ int run(const Options& opts) {
             engine.frame(dt);
             shots.after(world.time().frameCount);
             engine.renderer().present();
+            if (world.time().frameCount == 1)
+                log::info(fmt::format("first frame presented after {:.1f} ms", seconds(wallStart) * 1000));
             if (real >= nextState) {
                 trace::emit(stateSnapshot(world));
                 nextState += 1.0;
