@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include "app/frame_limiter.h"
+
 #include <SDL.h>
 #include <fmt/format.h>
 
@@ -141,6 +143,8 @@ int run(const Options& opts) {
     } else {
         auto last = std::chrono::steady_clock::now();
         double real = 0;
+        const double refresh = engine.renderer().refreshRate();
+        FrameLimiter limiter(opts.fps > 0 ? opts.fps : refresh > 0 ? refresh : 60);
         while (real < limit && !app::quitRequested()) {
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
@@ -166,6 +170,7 @@ int run(const Options& opts) {
             engine.renderer().present();
             if (world.time().frameCount == 1)
                 log::info(fmt::format("first frame presented after {:.1f} ms", seconds(wallStart) * 1000));
+            limiter.wait();
             if (real >= nextState) {
                 trace::emit(stateSnapshot(world));
                 nextState += 1.0;

@@ -29,9 +29,13 @@ static void erase(std::vector<T*>& v, T* p) {
 
 void RenderSystem::add(SpriteRenderer* s) {
     s->order_ = nextOrder_++;
+    s->registered_ = true;
     sprites_.push_back(s);
 }
-void RenderSystem::remove(SpriteRenderer* s) { erase(sprites_, s); }
+void RenderSystem::remove(SpriteRenderer* s) {
+    s->registered_ = false;
+    erase(sprites_, s);
+}
 void RenderSystem::add(LineRenderer* l) { lines_.push_back(l); }
 void RenderSystem::remove(LineRenderer* l) { erase(lines_, l); }
 void RenderSystem::add(Backdrop* b) { backdrops_.push_back(b); }
@@ -66,7 +70,7 @@ void RenderSystem::updateVisibility() {
     // A copy: visibility callbacks may create or destroy renderers.
     order_ = sprites_;
     for (SpriteRenderer* s : order_) {
-        if (std::find(sprites_.begin(), sprites_.end(), s) == sprites_.end()) continue;  // gone meanwhile
+        if (!s->registered_) continue;  // gone meanwhile (its memory lives until the frame's end)
         Entity& e = s->entity();
         bool active = e.activeInHierarchy() && !s->isDestroying();
         bool now = active && s->enabled() && !s->sprite.empty() && s->anim() &&
@@ -84,13 +88,6 @@ void RenderSystem::updateVisibility() {
 }
 
 namespace {
-struct Item {
-    int sorting;
-    float z;
-    uint64_t seq;
-    int kind;  // 0 sprite, 1 line, 2 particles
-    void* p;
-};
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
@@ -106,7 +103,8 @@ void RenderSystem::draw() {
     renderer_.clear(cam->background);
 
     // Backdrops, farthest first.
-    std::vector<Backdrop*> bds;
+    std::vector<Backdrop*>& bds = drawBackdrops_;
+    bds.clear();
     for (Backdrop* b : backdrops_)
         if (b->isActiveAndEnabled() && !b->texture.empty()) bds.push_back(b);
     std::sort(bds.begin(), bds.end(), [](Backdrop* a, Backdrop* b) { return a->entity().position().z > b->entity().position().z; });
@@ -133,21 +131,26 @@ void RenderSystem::draw() {
             }
     }
 
-    std::vector<Item> items;
-    items.reserve(sprites_.size() + lines_.size() + particles_.size());
+    // Kept between frames, so drawing allocates nothing once it has seen a busy frame. The list
+    // position is the last tie-break: the order a stable sort would give, without its buffer.
+    std::vector<DrawItem>& items = drawItems_;
+    items.clear();
     for (SpriteRenderer* s : sprites_)
-        if (s->visible_) items.push_back({s->sortingOrder, s->entity().position().z, s->order_, 0, s});
+        if (s->visible_) items.push_back({s->sortingOrder, s->entity().position().z, s->order_, items.size(), 0, s});
     for (LineRenderer* l : lines_)
-        if (l->isActiveAndEnabled() && l->points.size() > 1) items.push_back({l->sortingOrder, l->entity().position().z, 0, 1, l});
+        if (l->isActiveAndEnabled() && l->points.size() > 1)
+            items.push_back({l->sortingOrder, l->entity().position().z, 0, items.size(), 1, l});
     for (ParticleBurst* p : particles_)
-        if (p->isActiveAndEnabled() && p->alive()) items.push_back({p->sortingOrder, p->entity().position().z, 0, 2, p});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (p->isActiveAndEnabled() && p->alive())
+            items.push_back({p->sortingOrder, p->entity().position().z, 0, items.size(), 2, p});
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.sorting != b.sorting) return a.sorting < b.sorting;
         if (a.z != b.z) return a.z > b.z;
-        return a.seq < b.seq;
+        if (a.seq != b.seq) return a.seq < b.seq;
+        return a.index < b.index;
     });
 
-    for (const Item& it : items) {
+    for (const DrawItem& it : items) {
         if (it.kind == 0) {
             auto* s = static_cast<SpriteRenderer*>(it.p);
             Entity& e = s->entity();

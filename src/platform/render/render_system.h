@@ -53,7 +53,17 @@ private:
     std::vector<LineRenderer*> lines_;
     std::vector<Backdrop*> backdrops_;
     std::vector<ParticleBurst*> particles_;
-    std::vector<SpriteRenderer*> order_;  // reused each frame
+    struct DrawItem {
+        int sorting;
+        float z;
+        uint64_t seq;
+        size_t index;
+        int kind;  // 0 sprite, 1 line, 2 particles
+        void* p;
+    };
+    std::vector<SpriteRenderer*> order_;  // reused each frame, as are the two below
+    std::vector<Backdrop*> drawBackdrops_;
+    std::vector<DrawItem> drawItems_;
     std::vector<std::function<void()>> overlays_;
     uint64_t nextOrder_ = 1;
     bool drawEveryFrame_ = false, drawNext_ = false, drew_ = false;

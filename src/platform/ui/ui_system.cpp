@@ -1,5 +1,7 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout_refresh.h"
@@ -7,15 +9,23 @@
 
 namespace sf {
 
+UiSystem::UiSystem(World& world) : world_(world) { world.setService<UiSystem>(this); }
+
+UiSystem::~UiSystem() {
+    if (world_.service<UiSystem>() == this) world_.setService<UiSystem>(nullptr);
+}
+
+void UiSystem::remove(Canvas* c) { known_.erase(std::remove(known_.begin(), known_.end(), c), known_.end()); }
+
 static void refreshLooksIn(Entity& e) {
     for (auto& c : e.components())
-        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->isActiveAndEnabled()) b->refreshLook();
+        if (auto* b = detail::asComponent<Button>(c.get()); b && b->isActiveAndEnabled()) b->refreshLook();
     for (Entity* ch : e.children())
         if (ch->activeInHierarchy()) refreshLooksIn(*ch);
 }
 
 void UiSystem::layout() {
-    collectCanvases(world_, canvases_);
+    collectCanvases(known_, canvases_);
     for (Canvas* c : canvases_) Ui::refreshLayout(c->entity());
 }
 
@@ -32,6 +42,7 @@ void UiSystem::run(Stage stage, double) {
     } else if (stage == Stage::Render && painter_) {
         layout();
         refreshLooks();
+        if (!painter_->painting()) return;  // a frame nobody sees (headless): nothing to walk for
         for (Canvas* c : canvases_)
             if (c->isActiveAndEnabled()) paintCanvas(*c, *painter_);
     }

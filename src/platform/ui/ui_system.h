@@ -15,8 +15,13 @@ class Canvas;
 
 class UiSystem : public System {
 public:
-    explicit UiSystem(World& world) : world_(world) {}
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
     void setPainter(UiPainter* painter) { painter_ = painter; }
+    // Every created canvas, active or not, in creation order.
+    void add(Canvas* c) { known_.push_back(c); }
+    void remove(Canvas* c);
+    const std::vector<Canvas*>& canvases() const { return known_; }
     void run(Stage stage, double dt) override;
     // Touches currently held by a widget.
     size_t heldTouches() const { return router_.heldTouches(); }
@@ -27,7 +32,8 @@ private:
     World& world_;
     UiPainter* painter_ = nullptr;
     PointerRouter router_;
-    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> known_;
+    std::vector<Canvas*> canvases_;  // this frame's, in draw order
 };
 
 }  // namespace sf
