@@ -91,6 +91,38 @@ namespace {
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
+// Rectangles covering every pixel of the frame that is not fully transparent (greedy: widest run
+// first, then as many rows down as match), found once per frame and kept.
+const std::vector<AtlasRect>& RenderSystem::coverage(FrameId id) {
+    auto found = coverage_.find(id);
+    if (found != coverage_.end()) return found->second;
+    const Atlas& atlas = renderer_.atlas();
+    const AtlasRect& f = atlas.frame(id).rect;
+    const auto& px = atlas.pixels();
+    std::vector<bool> used(size_t(f.w) * size_t(f.h), false);
+    auto open = [&](int x, int y) {
+        return !used[size_t(y) * size_t(f.w) + size_t(x)] && px[size_t(f.y + y) * size_t(atlas.width()) + size_t(f.x + x)].a > 0;
+    };
+    std::vector<AtlasRect> parts;
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x) {
+            if (!open(x, y)) continue;
+            int w = 1;
+            while (x + w < f.w && open(x + w, y)) ++w;
+            int h = 1;
+            for (; y + h < f.h; ++h) {
+                bool full = true;
+                for (int i = 0; i < w && full; ++i) full = open(x + i, y + h);
+                if (!full) break;
+            }
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i) used[size_t(y + j) * size_t(f.w) + size_t(x + i)] = true;
+            parts.push_back({x, y, w, h});  // frame pixels, as drawFrameRegion takes them
+            x += w - 1;
+        }
+    return coverage_.emplace(id, std::move(parts)).first->second;
+}
+
 void RenderSystem::draw() {
     MainCamera* cam = MainCamera::main();
     if (!cam) {
@@ -123,11 +155,25 @@ void RenderSystem::draw() {
         // Tiles meet on whole pixels: no gaps, and no doubled alpha where translucent ones meet.
         auto edgeX = [&](float x) { return std::round(view.worldToLogical({x, 0, z}).x); };
         auto edgeY = [&](float y) { return std::round(view.worldToLogical({0, y, z}).y); };
+        // Only the tile's covered parts are drawn: a see-through pixel adds nothing in either blend,
+        // and a star field is nearly all see-through, so this spares a full-screen pass per layer.
+        const std::vector<AtlasRect>& parts = coverage(*fid);
+        const Blend blend = b->additive ? Blend::Additive : Blend::Alpha;
         for (float y = y0; y < vr.top + tile; y += tile)
             for (float x = x0; x < vr.right + tile; x += tile) {
                 float l = edgeX(x), r = edgeX(x + tile), t = edgeY(y + tile), bt = edgeY(y);
-                renderer_.drawFrameRegion(*fid, {0, 0, f.rect.w, f.rect.h}, {l, t, r - l, bt - t}, b->tint,
-                                          b->additive ? Blend::Additive : Blend::Alpha);
+                float sx = (r - l) / float(f.rect.w), sy = (bt - t) / float(f.rect.h);
+                for (const AtlasRect& p : parts) {
+                    // Whole-pixel edges, where sampling the whole tile would change texel: pieces
+                    // meet without gaps or doubled alpha.
+                    float x0 = std::round(l + sx * float(p.x)), x1 = std::round(l + sx * float(p.x + p.w));
+                    float y0 = std::round(t + sy * float(p.y)), y1 = std::round(t + sy * float(p.y + p.h));
+                    ScreenRect dst{x0, y0, x1 - x0, y1 - y0};
+                    if (dst.x >= Renderer::kLogicalWidth || dst.y >= Renderer::kLogicalHeight || dst.x + dst.w <= 0 ||
+                        dst.y + dst.h <= 0)
+                        continue;
+                    renderer_.drawFrameRegion(*fid, p, dst, b->tint, blend);
+                }
             }
     }
 
