@@ -67,6 +67,16 @@ void RenderSystem::updateVisibility() {
     MainCamera* cam = MainCamera::main();
     if (!cam) return;
     Camera view = cam->view();
+    // Nearly every sprite lies in one plane: its view rectangle is worked out once.
+    float rectZ = NAN;
+    ViewRect rect{};
+    auto viewAt = [&](float z) {
+        if (z != rectZ) {
+            rectZ = z;
+            rect = view.viewRectAtZ(z);
+        }
+        return rect;
+    };
     // A copy: visibility callbacks may create or destroy renderers.
     order_ = sprites_;
     for (SpriteRenderer* s : order_) {
@@ -74,7 +84,7 @@ void RenderSystem::updateVisibility() {
         Entity& e = s->entity();
         bool active = e.activeInHierarchy() && !s->isDestroying();
         bool now = active && s->enabled() && !s->sprite.empty() && s->anim() &&
-                   overlaps(s->bounds(), view.viewRectAtZ(e.position().z));
+                   overlaps(s->bounds(), viewAt(e.position().z));
         if (now == s->visible_) continue;
         s->visible_ = now;
         if (!active) continue;  // an inactive entity hears nothing; it starts unseen when back
