@@ -11,6 +11,7 @@
 
 namespace sf {
 
+class Button;
 class Canvas;
 
 class UiSystem : public System {
@@ -22,6 +23,12 @@ public:
     void add(Canvas* c) { known_.push_back(c); }
     void remove(Canvas* c);
     const std::vector<Canvas*>& canvases() const { return known_; }
+    // Layouts and scroll views (refreshed each frame, deepest first) and buttons (their looks),
+    // so a frame reaches them without walking the UI trees.
+    void addLayout(Component* c) { layouts_.push_back(c); }
+    void removeLayout(Component* c);
+    void addButton(Button* b) { buttons_.push_back(b); }
+    void removeButton(Button* b);
     void run(Stage stage, double dt) override;
     // Touches currently held by a widget.
     size_t heldTouches() const { return router_.heldTouches(); }
@@ -33,6 +40,9 @@ private:
     UiPainter* painter_ = nullptr;
     PointerRouter router_;
     std::vector<Canvas*> known_;
+    std::vector<Component*> layouts_;
+    std::vector<Component*> layoutOrder_;  // this frame's, deepest first
+    std::vector<Button*> buttons_;
     std::vector<Canvas*> canvases_;  // this frame's, in draw order
 };
 
