@@ -102,7 +102,8 @@ Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 }  // namespace
 
 // Rectangles covering every pixel of the frame that is not fully transparent (greedy: widest run
-// first, then as many rows down as match), found once per frame and kept.
+// first, then as many rows down as match), found once per frame and kept. A frame that is not
+// mostly see-through is one rectangle: its many pieces would cost more than the pixels they spare.
 const std::vector<AtlasRect>& RenderSystem::coverage(FrameId id) {
     auto found = coverage_.find(id);
     if (found != coverage_.end()) return found->second;
@@ -130,6 +131,9 @@ const std::vector<AtlasRect>& RenderSystem::coverage(FrameId id) {
             parts.push_back({x, y, w, h});  // frame pixels, as drawFrameRegion takes them
             x += w - 1;
         }
+    size_t covered = 0;
+    for (const AtlasRect& p : parts) covered += size_t(p.w) * size_t(p.h);
+    if (covered * 4 > size_t(f.w) * size_t(f.h)) parts.assign({{0, 0, f.w, f.h}});
     return coverage_.emplace(id, std::move(parts)).first->second;
 }
 
