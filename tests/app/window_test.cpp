@@ -69,4 +69,34 @@ TEST(Window, ClickOnShowcaseButtonPlaysItsSound) {
     fs::remove_all(dir);
 }
 
+// Where presenting does not wait for the display (vsync off), --fps still paces the window.
+TEST(Window, FpsCapsTheFrameRateWithoutVsync) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed; the window test is skipped";
+    int display = 150 + (getpid() + 50) % 100;
+    fs::path dir = fs::temp_directory_path() / ("sf-fps-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    pid_t x = spawn("exec Xvfb :" + std::to_string(display) + " -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1");
+    fs::path sock = "/tmp/.X11-unix/X" + std::to_string(display);
+    for (int i = 0; i < 100 && !fs::exists(sock); ++i) std::this_thread::sleep_for(50ms);
+    if (!fs::exists(sock)) {
+        kill(-x, SIGTERM);
+        waitpid(x, nullptr, 0);
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    std::string cmd = "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0 " +
+                      SF_SWARMFRONT + " --scene Menu --seconds 2 --fps 20 --prefs " + (dir / "p.json").string() + " >" +
+                      (dir / "log.txt").string() + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    kill(-x, SIGTERM);
+    waitpid(x, nullptr, 0);
+    std::string log = slurp(dir / "log.txt");
+    ASSERT_EQ(rc, 0) << log;
+    auto at = log.find("ran ");
+    ASSERT_NE(at, std::string::npos) << log;
+    long frames = std::stol(log.substr(at + 4));
+    EXPECT_LE(frames, 2 * 20 + 2) << log;  // a cap: a slow machine may draw fewer, never more
+    EXPECT_GT(frames, 0) << log;
+    fs::remove_all(dir);
+}
+
 }  // namespace
