@@ -176,6 +176,7 @@ void RenderSystem::draw() {
         for (float y = y0; y < vr.top + tile; y += tile)
             for (float x = x0; x < vr.right + tile; x += tile) {
                 float l = edgeX(x), r = edgeX(x + tile), t = edgeY(y + tile), bt = edgeY(y);
+                if (r <= 0 || l >= Renderer::kLogicalWidth || bt <= 0 || t >= Renderer::kLogicalHeight) continue;
                 float sx = (r - l) / float(f.rect.w), sy = (bt - t) / float(f.rect.h);
                 for (const AtlasRect& p : parts) {
                     // Whole-pixel edges, where sampling the whole tile would change texel: pieces
