@@ -1,9 +1,11 @@
-// Busy frames of the real game: classic mode under the autopilot, a full wave in formation,
-// shots flying, and the formation attacking. Measures the whole frame (headless, nothing drawn)
-// and counts heap allocations.
+// The real game under load: a busy classic-mode frame (autopilot, a full wave in formation, shots
+// flying), headless and drawn, with the heap allocations it makes; the formation attacking; and
+// the frame's cost against the number of enemies at constant density (bench/scaling-slope fits
+// the log-log slope).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -21,6 +23,10 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/physics_components.h"
+#include "platform/render/main_camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -36,14 +42,20 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-void BusyClassicFrame(benchmark::State& st) {
-    sf::log::setQuiet(true);
-    sf::rng().reseed(1);
+sf::EngineConfig config() {
     sf::EngineConfig cfg;
     cfg.content = std::string(SF_SOURCE_DIR) + "/content";
     cfg.prefs = std::filesystem::temp_directory_path() / "sf-game-bench-prefs.json";
     std::filesystem::remove(cfg.prefs);
-    sf::Engine engine(cfg);
+    return cfg;
+}
+
+// state.range(0): 1 to draw every frame (as a window does), 0 to draw nothing (headless).
+void BusyClassicFrame(benchmark::State& st) {
+    sf::log::setQuiet(true);
+    sf::rng().reseed(1);
+    sf::Engine engine(config());
+    engine.renderSystem().setDrawEveryFrame(st.range(0) != 0);
     sf::enableAutopilot(engine.world());
     engine.world().openScene("ClassicMode");
     // Play until the first wave has flown in and settled: the formation is full.
@@ -67,7 +79,78 @@ void BusyClassicFrame(benchmark::State& st) {
     st.counters["entities"] = double(engine.world().entityCount());
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
 }
-BENCHMARK(BusyClassicFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BusyClassicFrame)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// Steady play after the warm-up, over many waves: kills, explosions, pop-ups, new waves.
+void SteadyPlayAllocations(benchmark::State& st) {
+    sf::log::setQuiet(true);
+    sf::rng().reseed(2);
+    sf::Engine engine(config());
+    engine.renderSystem().setDrawEveryFrame(st.range(0) != 0);
+    sf::enableAutopilot(engine.world());
+    engine.world().openScene("ClassicMode");
+    for (int f = 0; f < 60 * 20; ++f) engine.frame(1.0 / 60);
+    long allocs = 0, frames = 0, framesWithAllocs = 0;
+    for (auto _ : st) {
+        long before = g_allocs.load();
+        engine.frame(1.0 / 60);
+        long n = g_allocs.load() - before;
+        allocs += n;
+        framesWithAllocs += n > 0;
+        ++frames;
+    }
+    st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+    st.counters["frames_allocating"] = double(framesWithAllocs);
+}
+BENCHMARK(SteadyPlayAllocations)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
+
+// Keeps an enemy drifting on a small circle, so bodies, bounds and visibility change each frame.
+class BenchDrift : public sf::Component {
+    SF_COMPONENT(BenchDrift)
+public:
+    sf::Vec3 home;
+    float phase = 0;
+    static void describe(sf::ClassBuilder<BenchDrift>&) {}
+    void update() override {
+        float t = float(world().time().time) + phase;
+        entity().setPosition(home + sf::Vec3{0.3f * std::cos(t), 0.3f * std::sin(t), 0});
+    }
+};
+SF_REGISTER(BenchDrift)
+
+// N enemies (sprite, animation-free renderer, kinematic body, trigger box) on a grid of constant
+// spacing centred on the view: the area grows with N, so ever more of them lie off screen.
+void EnemyScaling(benchmark::State& st) {
+    sf::log::setQuiet(true);
+    sf::rng().reseed(3);
+    sf::Engine engine(config());
+    sf::World& w = engine.world();
+    sf::Entity* cam = w.createEntity("Main Camera");
+    cam->setPosition({0, 1.125f, -10});
+    cam->addComponent<sf::MainCamera>();
+    const int n = int(st.range(0));
+    const int side = int(std::ceil(std::sqrt(double(n))));
+    const float spacing = 1.6f;  // wider than a box plus two drifts: no contacts
+    for (int i = 0; i < n; ++i) {
+        sf::Entity* e = w.createEntity("enemy");
+        e->tag = "invaders";
+        sf::Vec3 at{(float(i % side) - side / 2.0f) * spacing, (float(i / side) - side / 2.0f) * spacing + 1.125f, 0};
+        e->setPosition(at);
+        auto* sr = e->addComponent<sf::SpriteRenderer>();
+        sr->sprite.name = "enemies/e1:idle";
+        e->addComponent<sf::Rigidbody2D>();
+        auto* box = e->addComponent<sf::BoxCollider2D>();
+        box->size = {0.6f, 0.55f};
+        auto* d = e->addComponent<BenchDrift>();
+        d->home = at;
+        d->phase = float(i) * 0.37f;
+    }
+    for (int f = 0; f < 30; ++f) engine.frame(1.0 / 60);
+    for (auto _ : st) engine.frame(1.0 / 60);
+    st.counters["us_per_entity"] = benchmark::Counter(double(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(EnemyScaling)->ArgName("n")->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The full formation attacking: a 40-enemy group settled, 8 of them diving at any time,
 // 150 enemy shots and 60 player shots in the air. The enemies cannot die and the ship cannot be

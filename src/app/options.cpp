@@ -26,6 +26,8 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--autopilot", o.autopilot, "Let the built-in pilot play");
     cli.add_option("--audio-out", o.audioOut, "Mix the run's sound into FILE.wav");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+    cli.add_option("--fps", o.fps, "Cap the window at N frames per second (default: the display's refresh rate)")
+        ->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -13,6 +13,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string prefs, trace, content, out, input, audioOut, record;
     double screenshotEvery = 0;
+    double fps = 0;                     // window frame cap; 0: the display's refresh rate
     bool autopilot = false, fullscreen = false;
 };
 

@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include "app/frame_limiter.h"
+
 #include <SDL.h>
 #include <fmt/format.h>
 
@@ -193,6 +195,8 @@ int run(const Options& opts) {
     } else {
         auto last = std::chrono::steady_clock::now();
         double real = 0;
+        const double refresh = engine.renderer().refreshRate();
+        FrameLimiter limiter(opts.fps > 0 ? opts.fps : refresh > 0 ? refresh : 60);
         while (real < limit && !app::quitRequested()) {
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
@@ -214,6 +218,9 @@ int run(const Options& opts) {
             engine.frame(dt);
             afterFrame(dt);
             engine.renderer().present();
+            if (world.time().frameCount == 1)  // stderr, as the start-up time: a replay's trace stays the same
+                std::fprintf(stderr, "swarmfront: first frame presented after %.1f ms\n", seconds(wallStart) * 1000);
+            limiter.wait();
         }
     }
     engine.shutdown();

@@ -62,6 +62,8 @@ TEST_F(AppTest, UnknownSceneIsAContentError) {
 TEST_F(AppTest, BadUsageExitsTwo) {
     EXPECT_EQ(runGame("--no-such-flag").code, 2);
     EXPECT_EQ(runGame("--seconds minus").code, 2);
+    EXPECT_EQ(runGame("--fps 0").code, 2);
+    EXPECT_EQ(runGame("--fps fast").code, 2);
     Result v = runGame("--version");
     EXPECT_EQ(v.code, 0);
     EXPECT_NE(v.out.find("swarmfront"), std::string::npos);

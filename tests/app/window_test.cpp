@@ -161,4 +161,24 @@ TEST(Window, ButtonsStayClickableAcrossFullScreenToggles) {
     }
 }
 
+// Where presenting does not wait for the display (vsync off), --fps still paces the window.
+TEST(Window, FpsCapsTheFrameRateWithoutVsync) {
+    if (!have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed; the window test is skipped";
+    fs::path dir = fs::temp_directory_path() / ("sf-fps-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    XServer x(dir);
+    if (!x.up()) GTEST_SKIP() << "Xvfb did not start";
+    std::string cmd = x.env() + "SDL_RENDER_VSYNC=0 " + SF_SWARMFRONT + " --scene Menu --seconds 2 --fps 20 --prefs " +
+                      (dir / "p.json").string() + " >" + (dir / "log.txt").string() + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::string log = slurp(dir / "log.txt");
+    ASSERT_EQ(rc, 0) << log;
+    auto at = log.find("ran ");
+    ASSERT_NE(at, std::string::npos) << log;
+    long frames = std::stol(log.substr(at + 4));
+    EXPECT_LE(frames, 2 * 20 + 2) << log;  // a cap: a slow machine may draw fewer, never more
+    EXPECT_GT(frames, 0) << log;
+    fs::remove_all(dir);
+}
+
 }  // namespace

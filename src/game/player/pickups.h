@@ -64,10 +64,15 @@ public:
     float aliveTime = 1;
     Ref<Text> points;
     static void describe(ClassBuilder<specialPointsVFX>& c);
+    void onCreate() override;
     void onEnable() override;
+    void onDisable() override;
     void GiveScore();
     void RemovePoints();
     void setText(const std::string& s);  // what the pop-up shows from now on
+
+private:
+    int authoredBonus_ = 0;  // a pooled pop-up comes back with its template's value
 };
 
 class bonusPointSpawnManager : public Component {

@@ -20,6 +20,10 @@ void specialPointsVFX::describe(ClassBuilder<specialPointsVFX>& c) {
     c.method("GiveScore", &specialPointsVFX::GiveScore).method("RemovePoints", &specialPointsVFX::RemovePoints);
 }
 
+void specialPointsVFX::onCreate() { authoredBonus_ = bonus_to_give; }
+
+void specialPointsVFX::onDisable() { bonus_to_give = authoredBonus_; }
+
 void specialPointsVFX::onEnable() {
     GiveScore();
     invoke("RemovePoints", aliveTime);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/music.h"
+
 namespace sf {
 
 float softClip(float x) {
@@ -51,13 +53,34 @@ std::size_t Mixer::channelCount() const {
                                      [](const Channel& c) { return (c.generation & 1u) != 0; }));
 }
 
+namespace {
+constexpr std::size_t kScoreWindow = 4096;  // frames mixed from a score at a time: ~0.1 s
+}  // namespace
+
 void Mixer::setClip(ChannelId id, std::shared_ptr<const Clip> clip) {
+    // Made here, outside the lock, so the audio thread never allocates.
+    std::vector<float> window(clip && clip->score ? kScoreWindow : 0);
     std::lock_guard lock(mutex_);
     if (Channel* ch = find(id)) {
         std::swap(ch->clip, clip);  // the old clip leaves with `clip`, after the lock is gone
+        std::swap(ch->window, window);
+        ch->windowFrames = 0;
         ch->playing = false;
         ch->pos = 0;
     }
+}
+
+float Mixer::sampleAt(Channel& ch, std::size_t i) {
+    const Clip& c = *ch.clip;
+    if (!c.score) return c.samples[i];
+    if (i - ch.windowFrom >= ch.windowFrames) {
+        ch.windowFrom = i;
+        ch.windowFrames = std::min(ch.window.size(), c.scoreFrames - i);
+        std::span<float> w(ch.window.data(), ch.windowFrames);
+        std::fill(w.begin(), w.end(), 0.0f);
+        c.score->addTo(i, w);
+    }
+    return ch.window[i - ch.windowFrom];
 }
 
 void Mixer::setVolume(ChannelId id, float volume) {
@@ -119,7 +142,7 @@ void Mixer::play(ChannelId id) {
     std::lock_guard lock(mutex_);
     if (Channel* ch = find(id)) {
         ch->pos = 0;
-        ch->playing = ch->clip && !ch->clip->samples.empty();
+        ch->playing = ch->clip && ch->clip->frames() > 0;
     }
 }
 
@@ -155,8 +178,8 @@ float Mixer::masterVolume() const {
 
 // Adds the channel into both sides of `out`.
 void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
-    const std::vector<float>& s = ch.clip->samples;
-    const auto n = double(s.size());
+    const std::size_t size = ch.clip->frames();
+    const auto n = double(size);
     const double step = double(ch.pitch) * ch.clip->sampleRate / rate_;
     if (ch.muted) {  // keep time without the arithmetic
         advance(ch, frames);
@@ -173,8 +196,8 @@ void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
         }
         const auto j = std::size_t(ch.pos);
         const float frac = float(ch.pos - double(j));
-        const float a = s[j];
-        const float b = j + 1 < s.size() ? s[j + 1] : (ch.loop ? s[0] : 0.0f);
+        const float a = sampleAt(ch, j);
+        const float b = j + 1 < size ? sampleAt(ch, j + 1) : (ch.loop ? sampleAt(ch, 0) : 0.0f);
         const float v = a + (b - a) * frac;
         out[2 * i] += left * v;
         out[2 * i + 1] += right * v;
@@ -183,7 +206,7 @@ void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
 }
 
 void Mixer::advance(Channel& ch, std::size_t frames) const {
-    const auto n = double(ch.clip->samples.size());
+    const auto n = double(ch.clip->frames());
     ch.pos += double(ch.pitch) * ch.clip->sampleRate / rate_ * double(frames);
     if (ch.pos >= n) {
         if (ch.loop) ch.pos = std::fmod(ch.pos, n);

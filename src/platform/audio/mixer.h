@@ -70,7 +70,11 @@ private:
         float volume = 1, pitch = 1, pan = 0;
         bool muted = false, loop = false, playing = false;
         double pos = 0;  // in clip samples
+        // A scored clip's samples from windowFrom on, mixed from its score as playing reaches them.
+        std::vector<float> window;
+        std::size_t windowFrom = 0, windowFrames = 0;
     };
+    static float sampleAt(Channel& ch, std::size_t i);
     Channel* find(ChannelId id);
     const Channel* find(ChannelId id) const;
     void advance(Channel& ch, std::size_t frames) const;  // time passes, no sound made

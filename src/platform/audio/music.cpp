@@ -122,18 +122,26 @@ void renderEvent(const SynthLayer& voice, std::uint32_t seed, std::size_t gate, 
         for (std::size_t i = gate; i < len; ++i) out[i] *= float(len - i) / float(fade);
 }
 
-// Adds `part`, which starts at frame `from` of the loop, folding whatever runs past the end of
-// the loop back onto its start.
-void addFolded(const std::vector<float>& part, std::size_t from, std::vector<float>& loop) {
-    for (std::size_t done = 0; done < part.size();) {
-        const std::size_t at = (from + done) % loop.size();
-        const std::size_t n = std::min(part.size() - done, loop.size() - at);
-        for (std::size_t i = 0; i < n; ++i) loop[at + i] += part[done + i];
-        done += n;
-    }
-}
+long long floorDiv(long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 }  // namespace
+
+void MusicScore::addTo(std::size_t from, std::span<float> out) const {
+    if (frames == 0 || out.empty()) return;
+    const auto loop = (long long)frames;
+    const auto lo = (long long)(from % frames), hi = lo + (long long)out.size();
+    // Placement order, and each placement's repeats in time order: the same sums, in the same
+    // order, as rendering the whole loop.
+    for (const Placement& p : placements) {
+        const std::vector<float>& s = sounds[p.sound];
+        const auto start = (long long)p.start, len = (long long)s.size();
+        for (long long m = floorDiv(lo - start - len, loop) + 1; start + m * loop < hi; ++m) {
+            const long long at = start + m * loop;
+            for (long long t = std::max(lo, at), end = std::min(hi, at + len); t < end; ++t)
+                out[std::size_t(t - lo)] += s[std::size_t(t - at)];
+        }
+    }
+}
 
 float noteFrequency(std::string_view name) {
     static constexpr int kSemis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
@@ -192,15 +200,14 @@ Music parseMusic(const nlohmann::json& root, const std::string& file) {
     return music;
 }
 
-Clip renderMusic(const Music& music, int rate) {
-    Clip clip;
-    clip.sampleRate = rate;
+MusicScore scoreMusic(const Music& music, int rate) {
+    MusicScore score;
     const auto frameOf = [&](std::size_t step) {
         return std::size_t(std::lround(double(step) * music.stepSeconds * rate));
     };
     const std::size_t loop = frameOf(music.steps);
-    clip.samples.assign(loop, 0.0f);
-    if (loop == 0) return clip;
+    score.frames = loop;
+    if (loop == 0) return score;
 
     // Songs repeat themselves: a sound with the same voice, pitch and length renders to the same
     // samples, so each distinct one is synthesized once (in parallel), then placed in order.
@@ -213,7 +220,6 @@ Clip renderMusic(const Music& music, int rate) {
     using Key = std::tuple<std::size_t, int, float, std::size_t>;  // track, voice, pitch, gate
     std::map<Key, std::size_t> index;
     std::vector<Sound> sounds;
-    std::vector<std::pair<std::size_t, std::size_t>> placements;  // start frame, sound
     for (std::size_t t = 0; t < music.tracks.size(); ++t) {
         const auto& ev = music.tracks[t].events;
         for (std::size_t i = 0; i < ev.size(); ++i) {
@@ -223,7 +229,7 @@ Clip renderMusic(const Music& music, int rate) {
             const std::size_t next = i + 1 < ev.size() ? frameOf(ev[i + 1].step) : loop + frameOf(ev[0].step);
             const auto [it, fresh] = index.try_emplace(Key{t, ev[i].voice, ev[i].frequency, next - start}, sounds.size());
             if (fresh) sounds.push_back({t, &ev[i], next - start, {}});
-            placements.emplace_back(start, it->second);
+            score.placements.push_back({start, it->second});
         }
     }
     audio_detail::parallelFor(sounds.size(), [&](std::size_t k) {
@@ -234,7 +240,24 @@ Clip renderMusic(const Music& music, int rate) {
         const std::uint32_t seed = music.seed + std::uint32_t(s.track) * 0x9E3779B9u;
         renderEvent(voice, seed, s.gate, track.volume * music.volume, rate, s.samples);
     });
-    for (const auto& [start, k] : placements) addFolded(sounds[k].samples, start, clip.samples);
+    for (Sound& s : sounds) score.sounds.push_back(std::move(s.samples));
+    return score;
+}
+
+Clip scoredClip(MusicScore score, int rate) {
+    Clip clip;
+    clip.sampleRate = rate;
+    clip.scoreFrames = score.frames;
+    if (score.frames > 0) clip.score = std::make_shared<const MusicScore>(std::move(score));
+    return clip;
+}
+
+Clip renderMusic(const Music& music, int rate) {
+    const MusicScore score = scoreMusic(music, rate);
+    Clip clip;
+    clip.sampleRate = rate;
+    clip.samples.assign(score.frames, 0.0f);
+    score.addTo(0, clip.samples);
     return clip;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,24 @@ struct Music {
 
 Music parseMusic(const nlohmann::json& root, const std::string& file);
 
+// One loop as its distinct sounds and where each starts. Songs repeat their bars, so this is a
+// fraction of the size of the rendered loop.
+struct MusicScore {
+    struct Placement {
+        std::size_t start;  // frame of the loop
+        std::size_t sound;
+    };
+    std::size_t frames = 0;  // of one loop
+    std::vector<std::vector<float>> sounds;
+    std::vector<Placement> placements;
+    // Adds frames [from, from + out.size()) of the loop repeated without end into `out`; tails
+    // that run past the loop's end sound again at its start.
+    void addTo(std::size_t from, std::span<float> out) const;
+};
+
+MusicScore scoreMusic(const Music& music, int sampleRate = kAudioRate);
+// A clip that plays the score (see Clip::score).
+Clip scoredClip(MusicScore score, int sampleRate = kAudioRate);
 // Renders exactly one loop; playing it looped has no seam.
 Clip renderMusic(const Music& music, int sampleRate = kAudioRate);
 

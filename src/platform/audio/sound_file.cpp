@@ -20,7 +20,7 @@ Clip loadSoundFile(const std::string& path, int sampleRate) {
     const nlohmann::json root = audio_detail::parseJsonFile(path);
     const bool music = root.is_object() && root.contains("type") && root["type"] == "music";
     if (music)
-        return renderMusic(parseMusic(root, path), sampleRate);
+        return scoredClip(scoreMusic(parseMusic(root, path), sampleRate), sampleRate);
     return synthesize(parseEffect(root, path), sampleRate);
 }
 

@@ -86,6 +86,7 @@ private:
     bool destroying_ = false;  // destroy requested; stops updates at once
     int routines_ = 0;         // live routines owned, so deactivation can skip the scan
     int invokes_ = 0;
+    uint8_t frameHooks_ = kAllFrameHooks;  // from the class record
 };
 
 }  // namespace sf

@@ -169,6 +169,7 @@ Component* Entity::addComponent(const ClassInfo& cls) {
     components_.push_back(cls.create());
     Component* c = components_.back().get();
     c->entity_ = this;
+    c->frameHooks_ = cls.frameHooks;
     if (attached_) world_->onComponentAdded(c);
     return c;
 }

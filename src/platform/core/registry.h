@@ -2,12 +2,14 @@
 // Each component type declares its fields (for content) and its callable methods (for calls by
 // name, routines by name and button bindings) in one describe() per class. The same field table
 // serves loading from JSON, copying a live entity, and the error messages.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -70,9 +72,21 @@ protected:
     std::vector<FieldInfo> fields_;
 };
 
+// Which per-frame callbacks a class has of its own, so the frame loop passes over the rest.
+enum FrameHook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+
+template <class T>
+constexpr uint8_t frameHooksOf() {
+    using Inherited = void (Component::*)();  // a callback the class did not override
+    return (std::is_same_v<decltype(&T::fixedUpdate), Inherited> ? 0 : kFixedUpdateHook) |
+           (std::is_same_v<decltype(&T::update), Inherited> ? 0 : kUpdateHook) |
+           (std::is_same_v<decltype(&T::lateUpdate), Inherited> ? 0 : kLateUpdateHook);
+}
+
 struct ClassInfo {
     std::string name;
     size_t index = 0;  // order of registration
+    uint8_t frameHooks = kAllFrameHooks;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     void* (*self)(Component*) = nullptr;  // the Component as a pointer to its own class
@@ -172,6 +186,7 @@ struct Registrar {
         auto info = std::make_unique<ClassInfo>();
         info->name = name;
         info->type = typeid(T);
+        info->frameHooks = frameHooksOf<T>();
         info->create = [] { return std::unique_ptr<Component>(new T()); };
         info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
         ClassBuilder<T> b(*info);

@@ -210,9 +210,11 @@ void World::runStarts() {
 
 void World::runUpdates(int which) {
     size_t n = components_.size();  // components added during the pass wait for the next one
+    const uint8_t hook = which == 0 ? kFixedUpdateHook : which == 1 ? kUpdateHook : kLateUpdateHook;
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || c->destroying_ || !c->enabled_ || !c->entity_->activeInHierarchy_) continue;
+        if (!c || !(c->frameHooks_ & hook)) continue;
+        if (!c->started_ || c->destroying_ || !c->enabled_ || !c->entity_->activeInHierarchy_) continue;
         if (which == 0) c->fixedUpdate();
         else if (which == 1) c->update();
         else c->lateUpdate();

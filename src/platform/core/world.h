@@ -23,6 +23,20 @@ namespace sf {
 
 class Content;
 
+namespace detail {
+// Each service type's slot in a world's service table, numbered on first use: a lookup is an
+// index, where hashing the type's name was a visible part of every frame.
+inline size_t nextServiceSlot() {
+    static size_t next = 0;
+    return next++;
+}
+template <class T>
+size_t serviceSlot() {
+    static const size_t slot = nextServiceSlot();
+    return slot;
+}
+}  // namespace detail
+
 enum class Stage { Input, FixedStep, Tweens, Visibility, Render, EndOfFrame };
 
 // An engine service driven by the frame loop (tweens, physics, rendering, audio, input).
@@ -102,11 +116,15 @@ public:
 
     // Engine services by type (renderer, audio, prefs, input...), not owned.
     template <class T>
-    void setService(T* s) { services_[typeid(T)] = s; }
+    void setService(T* s) {
+        const size_t slot = detail::serviceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = s;
+    }
     template <class T>
     T* service() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = detail::serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     // --- content and scenes ----------------------------------------------------------------
@@ -162,7 +180,7 @@ private:
     struct Delayed { Ref<Entity> e; double due; };
     std::vector<Delayed> delayedDestroys_;
     std::vector<System*> systems_;
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by detail::serviceSlot
     Content* content_ = nullptr;
     std::string sceneName_;
     std::string pendingScene_;

@@ -14,6 +14,7 @@ public:
     Vec2 measureText(std::string_view utf8, float sizePx, bool bold) override;
     void pushClip(const UiRect& rect) override;
     void popClip() override;
+    bool painting() const override { return on(); }
 
 private:
     bool on() const { return rs_.drewThisFrame(); }

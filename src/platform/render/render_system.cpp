@@ -29,9 +29,13 @@ static void erase(std::vector<T*>& v, T* p) {
 
 void RenderSystem::add(SpriteRenderer* s) {
     s->order_ = nextOrder_++;
+    s->registered_ = true;
     sprites_.push_back(s);
 }
-void RenderSystem::remove(SpriteRenderer* s) { erase(sprites_, s); }
+void RenderSystem::remove(SpriteRenderer* s) {
+    s->registered_ = false;
+    erase(sprites_, s);
+}
 void RenderSystem::add(LineRenderer* l) { lines_.push_back(l); }
 void RenderSystem::remove(LineRenderer* l) { erase(lines_, l); }
 void RenderSystem::add(Backdrop* b) { backdrops_.push_back(b); }
@@ -63,14 +67,24 @@ void RenderSystem::updateVisibility() {
     MainCamera* cam = MainCamera::main();
     if (!cam) return;
     Camera view = cam->view();
+    // Nearly every sprite lies in one plane: its view rectangle is worked out once.
+    float rectZ = NAN;
+    ViewRect rect{};
+    auto viewAt = [&](float z) {
+        if (z != rectZ) {
+            rectZ = z;
+            rect = view.viewRectAtZ(z);
+        }
+        return rect;
+    };
     // A copy: visibility callbacks may create or destroy renderers.
     order_ = sprites_;
     for (SpriteRenderer* s : order_) {
-        if (std::find(sprites_.begin(), sprites_.end(), s) == sprites_.end()) continue;  // gone meanwhile
+        if (!s->registered_) continue;  // gone meanwhile (its memory lives until the frame's end)
         Entity& e = s->entity();
         bool active = e.activeInHierarchy() && !s->isDestroying();
         bool now = active && s->enabled() && !s->sprite.empty() && s->anim() &&
-                   overlaps(s->bounds(), view.viewRectAtZ(e.position().z));
+                   overlaps(s->bounds(), viewAt(e.position().z));
         if (now == s->visible_) continue;
         s->visible_ = now;
         if (!active) continue;  // an inactive entity hears nothing; it starts unseen when back
@@ -84,15 +98,44 @@ void RenderSystem::updateVisibility() {
 }
 
 namespace {
-struct Item {
-    int sorting;
-    float z;
-    uint64_t seq;
-    int kind;  // 0 sprite, 1 line, 2 particles
-    void* p;
-};
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
+
+// Rectangles covering every pixel of the frame that is not fully transparent (greedy: widest run
+// first, then as many rows down as match), found once per frame and kept. A frame that is not
+// mostly see-through is one rectangle: its many pieces would cost more than the pixels they spare.
+const std::vector<AtlasRect>& RenderSystem::coverage(FrameId id) {
+    auto found = coverage_.find(id);
+    if (found != coverage_.end()) return found->second;
+    const Atlas& atlas = renderer_.atlas();
+    const AtlasRect& f = atlas.frame(id).rect;
+    const auto& px = atlas.pixels();
+    std::vector<bool> used(size_t(f.w) * size_t(f.h), false);
+    auto open = [&](int x, int y) {
+        return !used[size_t(y) * size_t(f.w) + size_t(x)] && px[size_t(f.y + y) * size_t(atlas.width()) + size_t(f.x + x)].a > 0;
+    };
+    std::vector<AtlasRect> parts;
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x) {
+            if (!open(x, y)) continue;
+            int w = 1;
+            while (x + w < f.w && open(x + w, y)) ++w;
+            int h = 1;
+            for (; y + h < f.h; ++h) {
+                bool full = true;
+                for (int i = 0; i < w && full; ++i) full = open(x + i, y + h);
+                if (!full) break;
+            }
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i) used[size_t(y + j) * size_t(f.w) + size_t(x + i)] = true;
+            parts.push_back({x, y, w, h});  // frame pixels, as drawFrameRegion takes them
+            x += w - 1;
+        }
+    size_t covered = 0;
+    for (const AtlasRect& p : parts) covered += size_t(p.w) * size_t(p.h);
+    if (covered * 4 > size_t(f.w) * size_t(f.h)) parts.assign({{0, 0, f.w, f.h}});
+    return coverage_.emplace(id, std::move(parts)).first->second;
+}
 
 void RenderSystem::draw() {
     MainCamera* cam = MainCamera::main();
@@ -106,7 +149,8 @@ void RenderSystem::draw() {
     renderer_.clear(cam->background);
 
     // Backdrops, farthest first.
-    std::vector<Backdrop*> bds;
+    std::vector<Backdrop*>& bds = drawBackdrops_;
+    bds.clear();
     for (Backdrop* b : backdrops_)
         if (b->isActiveAndEnabled() && !b->texture.empty()) bds.push_back(b);
     std::sort(bds.begin(), bds.end(), [](Backdrop* a, Backdrop* b) { return a->entity().position().z > b->entity().position().z; });
@@ -125,29 +169,49 @@ void RenderSystem::draw() {
         // Tiles meet on whole pixels: no gaps, and no doubled alpha where translucent ones meet.
         auto edgeX = [&](float x) { return std::round(view.worldToLogical({x, 0, z}).x); };
         auto edgeY = [&](float y) { return std::round(view.worldToLogical({0, y, z}).y); };
+        // Only the tile's covered parts are drawn: a see-through pixel adds nothing in either blend,
+        // and a star field is nearly all see-through, so this spares a full-screen pass per layer.
+        const std::vector<AtlasRect>& parts = coverage(*fid);
+        const Blend blend = b->additive ? Blend::Additive : Blend::Alpha;
         for (float y = y0; y < vr.top + tile; y += tile)
             for (float x = x0; x < vr.right + tile; x += tile) {
                 float l = edgeX(x), r = edgeX(x + tile), t = edgeY(y + tile), bt = edgeY(y);
-                renderer_.drawFrameRegion(*fid, {0, 0, f.rect.w, f.rect.h}, {l, t, r - l, bt - t}, b->tint,
-                                          b->additive ? Blend::Additive : Blend::Alpha);
+                if (r <= 0 || l >= Renderer::kLogicalWidth || bt <= 0 || t >= Renderer::kLogicalHeight) continue;
+                float sx = (r - l) / float(f.rect.w), sy = (bt - t) / float(f.rect.h);
+                for (const AtlasRect& p : parts) {
+                    // Whole-pixel edges, where sampling the whole tile would change texel: pieces
+                    // meet without gaps or doubled alpha.
+                    float x0 = std::round(l + sx * float(p.x)), x1 = std::round(l + sx * float(p.x + p.w));
+                    float y0 = std::round(t + sy * float(p.y)), y1 = std::round(t + sy * float(p.y + p.h));
+                    ScreenRect dst{x0, y0, x1 - x0, y1 - y0};
+                    if (dst.x >= Renderer::kLogicalWidth || dst.y >= Renderer::kLogicalHeight || dst.x + dst.w <= 0 ||
+                        dst.y + dst.h <= 0)
+                        continue;
+                    renderer_.drawFrameRegion(*fid, p, dst, b->tint, blend);
+                }
             }
     }
 
-    std::vector<Item> items;
-    items.reserve(sprites_.size() + lines_.size() + particles_.size());
+    // Kept between frames, so drawing allocates nothing once it has seen a busy frame. The list
+    // position is the last tie-break: the order a stable sort would give, without its buffer.
+    std::vector<DrawItem>& items = drawItems_;
+    items.clear();
     for (SpriteRenderer* s : sprites_)
-        if (s->visible_) items.push_back({s->sortingOrder, s->entity().position().z, s->order_, 0, s});
+        if (s->visible_) items.push_back({s->sortingOrder, s->entity().position().z, s->order_, items.size(), 0, s});
     for (LineRenderer* l : lines_)
-        if (l->isActiveAndEnabled() && l->points.size() > 1) items.push_back({l->sortingOrder, l->entity().position().z, 0, 1, l});
+        if (l->isActiveAndEnabled() && l->points.size() > 1)
+            items.push_back({l->sortingOrder, l->entity().position().z, 0, items.size(), 1, l});
     for (ParticleBurst* p : particles_)
-        if (p->isActiveAndEnabled() && p->alive()) items.push_back({p->sortingOrder, p->entity().position().z, 0, 2, p});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (p->isActiveAndEnabled() && p->alive())
+            items.push_back({p->sortingOrder, p->entity().position().z, 0, items.size(), 2, p});
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.sorting != b.sorting) return a.sorting < b.sorting;
         if (a.z != b.z) return a.z > b.z;
-        return a.seq < b.seq;
+        if (a.seq != b.seq) return a.seq < b.seq;
+        return a.index < b.index;
     });
 
-    for (const Item& it : items) {
+    for (const DrawItem& it : items) {
         if (it.kind == 0) {
             auto* s = static_cast<SpriteRenderer*>(it.p);
             Entity& e = s->entity();

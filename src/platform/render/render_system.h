@@ -3,6 +3,7 @@
 // leave the view. Headless runs draw only when asked (a screenshot is due); visibility is
 // evaluated every frame either way.
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -47,13 +48,25 @@ public:
 private:
     void updateVisibility();
     void draw();
+    const std::vector<AtlasRect>& coverage(FrameId id);
     World& world_;
     Renderer& renderer_;
     std::vector<SpriteRenderer*> sprites_;
     std::vector<LineRenderer*> lines_;
     std::vector<Backdrop*> backdrops_;
     std::vector<ParticleBurst*> particles_;
-    std::vector<SpriteRenderer*> order_;  // reused each frame
+    struct DrawItem {
+        int sorting;
+        float z;
+        uint64_t seq;
+        size_t index;
+        int kind;  // 0 sprite, 1 line, 2 particles
+        void* p;
+    };
+    std::vector<SpriteRenderer*> order_;  // reused each frame, as are the two below
+    std::vector<Backdrop*> drawBackdrops_;
+    std::vector<DrawItem> drawItems_;
+    std::unordered_map<FrameId, std::vector<AtlasRect>> coverage_;  // backdrop tiles' covered parts
     std::vector<std::function<void()>> overlays_;
     uint64_t nextOrder_ = 1;
     bool drawEveryFrame_ = false, drawNext_ = false, drew_ = false;

@@ -156,6 +156,14 @@ void Renderer::toggleFullscreen() {
     SDL_RaiseWindow(w);
 }
 
+double Renderer::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (!impl_->window) return 0;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window.get());
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) < 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 bool Renderer::fullscreen() const {
     return impl_->window && impl_->windowed;
 }

@@ -70,6 +70,7 @@ public:
 
     Vec2 windowToLogical(Vec2 windowPos) const;  // mouse/touch position in window coordinates
     void toggleFullscreen();                     // desktop fullscreen ↔ window; no-op headless
+    double refreshRate() const;                  // Hz of the window's display; 0 headless or unknown
     bool fullscreen() const;
     void sizeChanged();  // after every window size or display change
 

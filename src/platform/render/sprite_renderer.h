@@ -56,6 +56,7 @@ private:
     mutable std::string animFor_;
     double animStart_ = 0;
     bool visible_ = false;
+    bool registered_ = false;  // in the render system's list
     uint64_t order_ = 0;  // creation order, the last tie-break
 };
 

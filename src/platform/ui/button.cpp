@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/ui/listeners.h"
+#include "platform/ui/ui_system.h"
 
 namespace sf {
 
@@ -60,6 +61,14 @@ void Button::onDisable() {
     if (pressed_ && !entity().isDestroying()) release();
     pressed_ = false;
     if (Image* img = target()) img->stateTint = Color::white();
+}
+
+void Button::onCreate() {
+    if (auto* ui = world().service<UiSystem>()) ui->addButton(this);
+}
+
+void Button::onDestroy() {
+    if (auto* ui = world().service<UiSystem>()) ui->removeButton(this);
 }
 
 SF_REGISTER(Button)

@@ -39,6 +39,8 @@ public:
     void pointerDown(const PointerEvent& e) override;
     void pointerUp(const PointerEvent& e, bool over) override;
     void onDisable() override;
+    void onCreate() override;  // known to the UiSystem until destroyed
+    void onDestroy() override;
 
 private:
     Image* target() const;

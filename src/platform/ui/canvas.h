@@ -20,12 +20,19 @@ public:
 
     float scale() const { return scaleFor(referenceResolution); }  // logical pixels per reference unit
     static float scaleFor(Vec2 referenceResolution);
+
+    // Known to the world's UiSystem from creation to destruction, so no frame searches for it.
+    void onCreate() override;
+    void onDestroy() override;
 };
 
 // Whether a child entity starts a canvas of its own (and so is not part of its parent's tree).
 bool startsCanvas(const Entity& e);
 
-// The active, enabled canvases in draw order: by sorting order, then hierarchy order.
+// The active, enabled canvases of the world's UiSystem in draw order: by sorting order, then
+// hierarchy order.
 void collectCanvases(const World& world, std::vector<Canvas*>& out);
+// The same, chosen from the given canvases.
+void collectCanvases(const std::vector<Canvas*>& known, std::vector<Canvas*>& out);
 
 }  // namespace sf

@@ -26,7 +26,7 @@ static Graphic* hitNode(Entity& e, const UiPlacement& at, Vec2 p) {
     if (!r.contains(p)) return nullptr;
     const auto& comps = e.components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = dynamic_cast<Graphic*>(it->get());
+        auto* g = detail::asComponent<Graphic>(it->get());
         if (g && g->raycastTarget && g->isActiveAndEnabled()) return g;
     }
     return nullptr;
@@ -35,7 +35,7 @@ static Graphic* hitNode(Entity& e, const UiPlacement& at, Vec2 p) {
 static void findWidget(Entity* from, const Entity& root, UiHit& hit) {
     for (Entity* e = from; e; e = e == &root ? nullptr : e->parent()) {
         for (auto& c : e->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            auto* h = asPointerHandler(c.get());
             if (h && c->isActiveAndEnabled()) {
                 hit.widget = c.get();
                 hit.handler = h;

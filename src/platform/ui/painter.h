@@ -30,6 +30,8 @@ struct UiSlice {
 class UiPainter {
 public:
     virtual ~UiPainter() = default;
+    // False on frames that are not drawn, where painting would be thrown away.
+    virtual bool painting() const { return true; }
     // sprite empty: a solid rectangle of `tint`.
     virtual void image(const std::string& sprite, const UiRect& rect, Color tint, UiSlice slice) = 0;
     // anchor: the block's top-left, top-centre or top-right by style.align; lines split at '\n'.

@@ -1,6 +1,7 @@
 #pragma once
 // What a widget implements to take touches. The router gives the press to the widget nearest
 // above the topmost graphic hit, and a drag to whichever widget takes it (see DragKind).
+#include "platform/core/entity.h"
 #include "platform/math/math.h"
 
 namespace sf {
@@ -31,5 +32,15 @@ public:
     virtual void dragMove(const PointerEvent&) {}
     virtual void dragEnd(const PointerEvent&) {}
 };
+
+// The component's pointer side, if it has one. Whether its class has one is asked once per class:
+// most components a search meets have none.
+inline PointerHandler* asPointerHandler(Component* c) {
+    auto& known = detail::CastCache<PointerHandler>::known;
+    const size_t i = c->cls().index;
+    if (i >= known.size()) known.resize(i + 1, -1);
+    if (known[i] < 0) known[i] = dynamic_cast<PointerHandler*>(c) != nullptr;
+    return known[i] ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
 
 }  // namespace sf

@@ -13,13 +13,13 @@ namespace sf {
 // A widget that died or was hidden since the press hears nothing more.
 static PointerHandler* usable(const Ref<Component>& r) {
     Component* c = r.get();
-    return c && c->isActiveAndEnabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
+    return c && c->isActiveAndEnabled() ? asPointerHandler(c) : nullptr;
 }
 
 static Component* afterThresholdAbove(Component& pressed) {
     for (Entity* e = &pressed.entity(); e; e = e->parent()) {
         for (auto& c : e->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            auto* h = asPointerHandler(c.get());
             if (h && c->isActiveAndEnabled() && h->dragKind() == DragKind::AfterThreshold) return c.get();
         }
         if (startsCanvas(*e)) break;

@@ -2,6 +2,7 @@
 
 #include "platform/core/fields.h"
 #include "platform/ui/placement.h"
+#include "platform/ui/ui_system.h"
 
 namespace sf {
 
@@ -33,6 +34,14 @@ void ScrollView::dragMove(const PointerEvent& e) {
     if (scale == 0) return;
     c->anchoredPosition.y = startY_ + (e.position.y - startPointerY_) / scale;
     clampContent();
+}
+
+void ScrollView::onCreate() {
+    if (auto* ui = world().service<UiSystem>()) ui->addLayout(this);
+}
+
+void ScrollView::onDestroy() {
+    if (auto* ui = world().service<UiSystem>()) ui->removeLayout(this);
 }
 
 SF_REGISTER(ScrollView)

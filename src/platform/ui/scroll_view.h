@@ -17,6 +17,8 @@ public:
     static void describe(ClassBuilder<ScrollView>& b);
 
     void clampContent();
+    void onCreate() override;  // known to the UiSystem until destroyed
+    void onDestroy() override;
 
     DragKind dragKind() const override { return DragKind::AfterThreshold; }
     void dragBegin(const PointerEvent& e) override;

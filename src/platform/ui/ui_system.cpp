@@ -1,27 +1,68 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/layout_refresh.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/vertical_layout.h"
 #include "platform/ui/ui_paint.h"
 
 namespace sf {
 
-static void refreshLooksIn(Entity& e) {
-    for (auto& c : e.components())
-        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->isActiveAndEnabled()) b->refreshLook();
-    for (Entity* ch : e.children())
-        if (ch->activeInHierarchy()) refreshLooksIn(*ch);
+UiSystem::UiSystem(World& world) : world_(world) { world.setService<UiSystem>(this); }
+
+UiSystem::~UiSystem() {
+    if (world_.service<UiSystem>() == this) world_.setService<UiSystem>(nullptr);
+}
+
+template <class T>
+static void erase(std::vector<T*>& v, T* p) {
+    v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+void UiSystem::remove(Canvas* c) { erase(known_, c); }
+void UiSystem::removeLayout(Component* c) { erase(layouts_, c); }
+void UiSystem::removeButton(Button* b) { erase(buttons_, b); }
+
+static int depth(const Entity& e) {
+    int d = 0;
+    for (const Entity* p = e.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+// Live, and part of a canvas's tree (the canvas itself is active if the component is).
+static bool inLiveCanvas(const Component& c) {
+    if (!c.isActiveAndEnabled() || c.entity().isDestroying()) return false;
+    for (const Entity* e = &c.entity(); e; e = e->parent())
+        if (startsCanvas(*e)) return true;
+    return false;
 }
 
 void UiSystem::layout() {
-    collectCanvases(world_, canvases_);
-    for (Canvas* c : canvases_) Ui::refreshLayout(c->entity());
+    collectCanvases(known_, canvases_);
+    // Deepest first, so a fitted child's height is known before its parent stacks it; at one
+    // depth layouts before scroll views, so an entity's own stack is done before it is clamped,
+    // as Ui::refreshLayout does.
+    layoutOrder_.clear();
+    for (Component* c : layouts_)
+        if (inLiveCanvas(*c)) layoutOrder_.push_back(c);
+    auto deeper = [](Component* a, Component* b) {
+        const int da = depth(a->entity()), db = depth(b->entity());
+        if (da != db) return da > db;
+        return detail::asComponent<VerticalLayout>(a) && !detail::asComponent<VerticalLayout>(b);
+    };
+    for (auto it = layoutOrder_.begin(); it != layoutOrder_.end(); ++it)
+        std::rotate(std::upper_bound(layoutOrder_.begin(), it, *it, deeper), it, it + 1);
+    for (Component* c : layoutOrder_) {
+        if (auto* l = detail::asComponent<VerticalLayout>(c)) l->apply();
+        else if (auto* s = detail::asComponent<ScrollView>(c)) s->clampContent();
+    }
 }
 
 void UiSystem::refreshLooks() {
-    for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled()) refreshLooksIn(c->entity());
+    for (Button* b : buttons_)
+        if (inLiveCanvas(*b)) b->refreshLook();
 }
 
 void UiSystem::run(Stage stage, double) {
@@ -32,6 +73,7 @@ void UiSystem::run(Stage stage, double) {
     } else if (stage == Stage::Render && painter_) {
         layout();
         refreshLooks();
+        if (!painter_->painting()) return;  // a frame nobody sees (headless): nothing to walk for
         for (Canvas* c : canvases_)
             if (c->isActiveAndEnabled()) paintCanvas(*c, *painter_);
     }

@@ -3,6 +3,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/fields.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace sf {
 
@@ -32,6 +33,14 @@ void VerticalLayout::apply() {
     }
     if (fitHeight)
         if (RectTransform* own = getComponent<RectTransform>()) own->sizeDelta.y = y + paddingBottom;
+}
+
+void VerticalLayout::onCreate() {
+    if (auto* ui = world().service<UiSystem>()) ui->addLayout(this);
+}
+
+void VerticalLayout::onDestroy() {
+    if (auto* ui = world().service<UiSystem>()) ui->removeLayout(this);
 }
 
 SF_REGISTER(VerticalLayout)

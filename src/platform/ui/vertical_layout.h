@@ -16,6 +16,8 @@ public:
     static void describe(ClassBuilder<VerticalLayout>& b);
 
     void apply();
+    void onCreate() override;  // known to the UiSystem until destroyed
+    void onDestroy() override;
 };
 
 }  // namespace sf

@@ -154,6 +154,18 @@ TEST_F(Pickups, PointPopUpKeepsTheHiScoreAndItsStoredKeyUp) {
     if (sm.hiScoreText) {
         EXPECT_EQ(sm.hiScoreText->text(), std::to_string(sm.scoreCount));
     }
+// Kills take pop-ups from the pool: one that comes back carries its template's value again, not
+// the one a kill last put on it.
+TEST_F(Pickups, PooledPointPopUpComesBackWithItsOwnValue) {
+    ObjectPool& pool = h.engine.pool();
+    Entity* pop = pool.spawn("g2/points_popup", {0, 1, 0});
+    pop->getComponent<specialPointsVFX>()->bonus_to_give = 500;
+    seconds(1.1);  // alive for one second, then back in the pool
+    ASSERT_FALSE(pop->activeSelf());
+    int before = score().scoreCount;
+    EXPECT_EQ(pool.spawn("g2/points_popup", {0, 1, 0}), pop);
+    EXPECT_EQ(score().scoreCount, before + 50);
+    EXPECT_EQ(pop->getComponent<Text>()->text(), "50");
 }
 
 TEST_F(Pickups, SpawnBonusNeverPicksTheLastEntry) {

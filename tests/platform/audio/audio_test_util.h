@@ -9,7 +9,17 @@
 #include <span>
 #include <string>
 
+#include "platform/audio/music.h"
+
 namespace sf::test {
+
+// A clip's samples, a scored one's whole loop mixed out of its score.
+inline std::vector<float> samplesOf(const Clip& c) {
+    if (!c.score) return c.samples;
+    std::vector<float> out(c.frames(), 0.0f);
+    c.score->addTo(0, out);
+    return out;
+}
 
 // Upward zero crossings: for a periodic wave, one per period.
 inline int risingCrossings(std::span<const float> s) {

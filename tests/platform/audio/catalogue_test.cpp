@@ -60,9 +60,10 @@ TEST_F(Catalogue, MusicIsALoopOfTwentyToFortySeconds) {
     ASSERT_TRUE(music);
     EXPECT_GE(music->seconds(), 20.0);
     EXPECT_LE(music->seconds(), 40.0);
-    EXPECT_LT(test::peak(music->samples), 0.8f);
+    const std::vector<float> whole = test::samplesOf(*music);
+    EXPECT_LT(test::peak(whole), 0.8f);
     // No stretch of a second is silent: the loop keeps going from end to start.
-    const std::span<const float> s(music->samples);
+    const std::span<const float> s(whole);
     for (std::size_t at = 0; at + 44100 <= s.size(); at += 44100)
         EXPECT_GT(test::rms(s.subspan(at, 44100)), 0.05) << "second " << at / 44100;
     EXPECT_LT(std::abs(s.back() - s.front()), 0.2f);
@@ -126,7 +127,8 @@ TEST_F(Catalogue, LoadingIsDeterministic) {
     const ClipBank again = loadSoundFolder(SF_SOURCE_DIR "/content/sounds");
     ASSERT_EQ(again.size(), bank_->size());
     for (std::size_t i = 0; i < again.size(); ++i)
-        EXPECT_EQ(again.clips()[i].clip->samples, bank_->clips()[i].clip->samples) << again.clips()[i].name;
+        EXPECT_EQ(test::samplesOf(*again.clips()[i].clip), test::samplesOf(*bank_->clips()[i].clip))
+            << again.clips()[i].name;
 }
 
 }  // namespace

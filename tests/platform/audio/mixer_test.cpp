@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio_test_util.h"
+#include "platform/audio/music.h"
 
 namespace sf {
 namespace {
@@ -127,6 +128,31 @@ TEST_F(MixerTest, LoopWrapsAroundAndKeepsPlaying) {
     mixer.setLoop(ch, false);
     mixLeft(mixer, 30);
     EXPECT_FALSE(mixer.isPlaying(ch));
+}
+
+// Music plays from its score, mixed as playing reaches it: heard, it is the rendered loop.
+TEST_F(MixerTest, AScoredClipSoundsLikeItsRenderedLoop) {
+    const Music song = parseMusic(nlohmann::json::parse(R"({"type": "music", "tempo": 240, "stepsPerBeat": 4,
+        "channels": {"lead": {"instrument": {"wave": "triangle", "sustain": 0.3, "decay": 0.2}}},
+        "patterns": {"p": {"lead": "A4 . C5 E5 . . . G4"}}, "song": ["p"]})"),
+                                  "song.json");
+    auto scored = std::make_shared<const Clip>(scoredClip(scoreMusic(song)));
+    auto rendered = std::make_shared<const Clip>(renderMusic(song));
+    ASSERT_EQ(scored->frames(), rendered->frames());
+    for (float pitch : {1.0f, 1.5f}) {
+        SCOPED_TRACE(pitch);
+        Mixer a, b;
+        ChannelId ca = a.createChannel(), cb = b.createChannel();
+        a.setClip(ca, scored);
+        b.setClip(cb, rendered);
+        for (auto [m, c] : {std::pair{&a, ca}, std::pair{&b, cb}}) {
+            m->setLoop(c, true);
+            m->setPitch(c, pitch);
+            m->play(c);
+        }
+        for (std::size_t done = 0; done < 2 * rendered->frames(); done += 700)  // over the loop's end twice
+            ASSERT_EQ(mixLeft(a, 700), mixLeft(b, 700)) << "at frame " << done;
+    }
 }
 
 TEST_F(MixerTest, PlayRestartsAndStopSilences) {

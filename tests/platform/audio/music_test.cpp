@@ -72,6 +72,24 @@ TEST(Music, RenderingIsDeterministic) {
     EXPECT_EQ(renderMusic(m).samples, renderMusic(m).samples);
 }
 
+// The game keeps its music as a score and mixes it a block at a time: any stretch of it, also one
+// that runs over the loop's end, is exactly that stretch of the rendered loop.
+TEST(Music, AScoreMixedInPiecesIsTheRenderedLoop) {
+    for (const char* patterns : {R"({"p": {"lead": ". . . A4"}})", R"({"p": {"lead": "A4 C5 - E5", "drums": "k . k ."}})"}) {
+        SCOPED_TRACE(patterns);
+        const Music m = song(patterns);
+        const std::vector<float> whole = renderMusic(m).samples;
+        const MusicScore score = scoreMusic(m);
+        ASSERT_EQ(score.frames, whole.size());
+        for (std::size_t from : {std::size_t(0), std::size_t(777), whole.size() - 300, whole.size() + 5}) {
+            std::vector<float> piece(4096, 0.0f);
+            score.addTo(from, piece);
+            for (std::size_t i = 0; i < piece.size(); ++i)
+                ASSERT_EQ(piece[i], whole[(from + i) % whole.size()]) << "from " << from << " frame " << i;
+        }
+    }
+}
+
 std::string errorOf(const std::string& patterns, const std::string& songList = R"(["p"])") {
     try {
         song(patterns, songList);

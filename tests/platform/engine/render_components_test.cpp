@@ -3,6 +3,7 @@
 
 #include "harness.h"
 #include "platform/render/animator.h"
+#include "platform/render/backdrop.h"
 #include "platform/render/main_camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -109,6 +110,40 @@ TEST_F(RenderFixture, WhiteFlashAndTint) {
     h.engine.renderSystem().drawNextFrame();
     h.frames(1);
     EXPECT_NEAR(h.engine.renderer().readPixel(270, 480).r, 128, 2);
+}
+
+// A backdrop tile draws its lit pixels where the tiling puts them and leaves its see-through ones
+// alone; a see-through haze lies over the whole view.
+TEST_F(RenderFixture, BackdropTilesShowTheirPixelsAndNothingElse) {
+    block->setActive(false);
+    Entity* sky = h.world().createEntity("Sky");
+    sky->setPosition({0, 0, 5});
+    auto* bd = sky->addComponent<Backdrop>();
+    bd->tileSize = 2;  // 8 art pixels: a quarter unit each, well over ten screen pixels
+    const Camera view = MainCamera::main()->view();
+    // The screen pixel at the middle of art pixel (x, y), counted from a tile's top-left, of
+    // the tile whose bottom-left corner is at world (2, 0).
+    auto at = [&](int x, int y) {
+        Vec3 p = view.worldToLogical({2 + (x + 0.5f) * 0.25f, 2 - (y + 0.5f) * 0.25f, 5});
+        return h.engine.renderer().readPixel(int(p.x), int(p.y));
+    };
+    struct Case {
+        const char* sprite;
+        int x, y;
+        Rgba8 want;
+    };
+    for (Case c : {Case{"sky:stars", 1, 1, {255, 0, 0, 255}}, Case{"sky:stars", 6, 5, {0, 255, 0, 255}},
+                   Case{"sky:stars", 0, 0, {0, 0, 0, 255}}, Case{"sky:stars", 5, 5, {0, 0, 0, 255}},
+                   Case{"sky:haze", 0, 0, {128, 128, 128, 255}}, Case{"sky:haze", 4, 6, {128, 128, 128, 255}}}) {
+        SCOPED_TRACE(::testing::Message() << c.sprite << " " << c.x << "," << c.y);
+        bd->texture.name = c.sprite;
+        h.engine.renderSystem().drawNextFrame();
+        h.frames(1);
+        Rgba8 got = at(c.x, c.y);
+        EXPECT_NEAR(got.r, c.want.r, 1);
+        EXPECT_NEAR(got.g, c.want.g, 1);
+        EXPECT_NEAR(got.b, c.want.b, 1);
+    }
 }
 
 TEST_F(RenderFixture, AnimatorPicksStatesAndPlaysTriggersOnce) {

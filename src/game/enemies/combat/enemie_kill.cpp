@@ -25,22 +25,22 @@ void addScore(int points) {
     if (scoreManager* score = scoreManager::current.get()) score->updateScore(points);
 }
 
+Entity* spawnPooled(World& w, const TemplateRef& t, Vec3 at) {
+    ObjectPool* pool = w.service<ObjectPool>();
+    if (!pool || t.empty()) return nullptr;
+    return pool->spawn(t.name, at, Quat{});
+}
+
 // A points pop-up from the pick-up registry at the scene root; null without one.
 Entity* popUp(World& w, size_t entry, Vec3 at) {
     bonusPointSpawnManager* pickups = bonusPointSpawnManager::current.get();
-    if (!pickups || entry >= pickups->PointsTextPopUp.size() || pickups->PointsTextPopUp[entry].empty()) return nullptr;
-    return w.instantiate(pickups->PointsTextPopUp[entry].name, at, Quat{}, nullptr);
+    if (!pickups || entry >= pickups->PointsTextPopUp.size()) return nullptr;
+    return spawnPooled(w, pickups->PointsTextPopUp[entry], at);
 }
 
 void setBonusToGive(Entity* popup, int points) {
     if (!popup) return;
     if (auto* vfx = popup->getComponent<specialPointsVFX>()) vfx->bonus_to_give = points;
-}
-
-Entity* spawnPooled(World& w, const TemplateRef& t, Vec3 at) {
-    ObjectPool* pool = w.service<ObjectPool>();
-    if (!pool || t.empty()) return nullptr;
-    return pool->spawn(t.name, at, Quat{});
 }
 
 }  // namespace

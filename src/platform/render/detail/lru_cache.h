@@ -1,52 +1,66 @@
 #pragma once
 // A map bounded to `capacity` entries that drops the least recently used one (internal to
-// render/). Looks up by View, a cheap non-owning form of Key, so a hit allocates nothing.
+// render/). Looks up by View, a cheap non-owning form of Key. The entries sit in one array
+// reserved up front, so neither a hit nor an insert allocates: text is drawn every frame and a
+// counting score makes a new block each time. The caches are small, so a search of the array
+// (by hash first) is as quick as a hash table's nodes.
+#include <algorithm>
 #include <cstddef>
-#include <list>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace sf::detail {
 
 template <class Key, class Value, class View = Key, class Hash = std::hash<View>>
 class LruCache {
 public:
-    explicit LruCache(size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
+    explicit LruCache(size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) { entries_.reserve(capacity_); }
     LruCache(const LruCache&) = delete;
     LruCache& operator=(const LruCache&) = delete;
 
     // The cached value, now the most recently used; nullptr on a miss.
     Value* find(const View& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return nullptr;
-        entries_.splice(entries_.begin(), entries_, it->second);
-        return &it->second->second;
+        Entry* e = lookup(key, Hash{}(key));
+        if (!e) return nullptr;
+        e->used = ++clock_;
+        return &e->value;
     }
 
     // Stores (or replaces) an entry as the most recently used, evicting beyond capacity.
     Value& insert(Key key, Value value) {
-        if (auto it = index_.find(View(key)); it != index_.end()) {
-            auto node = it->second;
-            index_.erase(it);
-            entries_.erase(node);
+        const size_t hash = Hash{}(View(key));
+        Entry* e = lookup(View(key), hash);
+        if (!e && entries_.size() < capacity_) {
+            entries_.push_back({std::move(key), std::move(value), hash, ++clock_});
+            return entries_.back().value;
         }
-        entries_.emplace_front(std::move(key), std::move(value));
-        // The index keys view into the list nodes, which never move.
-        index_.emplace(View(entries_.front().first), entries_.begin());
-        while (entries_.size() > capacity_) {
-            index_.erase(View(entries_.back().first));
-            entries_.pop_back();
-        }
-        return entries_.front().second;
+        if (!e) e = &*std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        e->key = std::move(key);
+        e->value = std::move(value);  // an evicted value dies here
+        e->hash = hash;
+        e->used = ++clock_;
+        return e->value;
     }
 
     size_t size() const { return entries_.size(); }
 
 private:
-    using Entries = std::list<std::pair<Key, Value>>;
+    struct Entry {
+        Key key;
+        Value value;
+        size_t hash;
+        uint64_t used;  // clock_ at the last use
+    };
+    Entry* lookup(const View& key, size_t hash) {
+        for (Entry& e : entries_)
+            if (e.hash == hash && View(e.key) == key) return &e;
+        return nullptr;
+    }
     size_t capacity_;
-    Entries entries_;
-    std::unordered_map<View, typename Entries::iterator, Hash> index_;
+    uint64_t clock_ = 0;
+    std::vector<Entry> entries_;  // never beyond capacity_, so never moved
 };
 
 }  // namespace sf::detail
