@@ -18,6 +18,7 @@
 
 #include "platform/audio/clip_bank.h"
 #include "platform/audio/loudness.h"
+#include "platform/audio/music.h"
 #include "platform/audio/sound_levels.h"
 
 using namespace sf;
@@ -76,7 +77,12 @@ int main(int argc, char** argv) {
 
     const auto music = bank.find("music");
     const double musicVol = volumes.count("music") ? volumes["music"] : 1;
-    const double musicDb = measureLoudness(music->samples, music->sampleRate, music->seconds()).rmsDb + toDb(musicVol);
+    std::vector<float> loop = music->samples;
+    if (music->score) {  // kept as a score: render the loop to measure it
+        loop.assign(music->frames(), 0.0f);
+        music->score->addTo(0, loop);
+    }
+    const double musicDb = measureLoudness(loop, music->sampleRate, music->seconds()).rmsDb + toDb(musicVol);
     fmt::print("music in play: {:.1f} dBFS RMS over the loop (volume {:.2f})\n\n", musicDb, musicVol);
     fmt::print("{:<20} {:>7} {:>7} {:>7} | {:>6} {:>8} {:>8} {:>9}\n", "sound", "target", "rms", "peak", "volume",
                "rms play", "peak play", "vs music");

@@ -154,6 +154,8 @@ TEST_F(Pickups, PointPopUpKeepsTheHiScoreAndItsStoredKeyUp) {
     if (sm.hiScoreText) {
         EXPECT_EQ(sm.hiScoreText->text(), std::to_string(sm.scoreCount));
     }
+}
+
 // Kills take pop-ups from the pool: one that comes back carries its template's value again, not
 // the one a kill last put on it.
 TEST_F(Pickups, PooledPointPopUpComesBackWithItsOwnValue) {

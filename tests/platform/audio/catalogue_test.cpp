@@ -88,10 +88,10 @@ TEST_F(Catalogue, EverySoundSitsAtItsTableLevelWithHeadroom) {
         EXPECT_LT(l.peakDb + toDb(kLoudestPlay), -1.0);
     }
     // The music is the reference and is left as made.
-    EXPECT_EQ(leveled.find("music")->samples, bank_->find("music")->samples);
+    EXPECT_EQ(test::samplesOf(*leveled.find("music")), test::samplesOf(*bank_->find("music")));
     // The group-spawn buzz no longer towers over the music (it stood about 8 dB above it).
     const auto music = leveled.find("music");
-    const double musicDb = measureLoudness(music->samples, music->sampleRate, music->seconds()).rmsDb;
+    const double musicDb = measureLoudness(test::samplesOf(*music), music->sampleRate, music->seconds()).rmsDb;
     EXPECT_LT(measureLoudness(leveled.find("bzzzz")->samples, kAudioRate).rmsDb - musicDb, 3.0);
 }
 
