@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/content/prefs_value.h"
@@ -54,6 +55,7 @@ public:
 
 private:
     void load();
+    void salvage(const std::vector<std::string>& badEntries);
     void set(std::string_view key, PrefValue value);
     void notify(std::string_view op, std::string_view key, const nlohmann::json& value) const;
 
