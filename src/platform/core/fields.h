@@ -1,6 +1,7 @@
 #pragma once
 // How each kind of field is read from content and remapped when a live entity is copied.
 // References inside a copied tree are pointed at the copies.
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -130,9 +131,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             c.fail("unknown value \"" + j.get<std::string>() + "\" (expected one of " + all + ")");
         }
         if (j.is_number_integer()) {
+            const int64_t given = wholeNumber(j, c, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
             for (auto& [n, v] : names)
-                if (int(v) == j.get<int>()) { out = v; return; }
-            c.fail("no such value: " + std::to_string(j.get<int>()));
+                if (int64_t(v) == given) { out = v; return; }
+            c.fail("no such value: " + std::to_string(given));
         }
         c.fail(std::string("expected a name, got ") + jsonTypeName(j));
     }
