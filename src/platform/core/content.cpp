@@ -426,7 +426,12 @@ Entity* Content::build(World& w, const std::string& templatePath) {
     const EntityDesc& d = templateDesc(templatePath);
     BuildScope scope;
     Entity* root = buildDesc(w, d, scope);
-    for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
+    try {
+        for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
+    } catch (...) {  // e.g. a reference to a child path that is not there: nothing is attached yet
+        w.discardDetached(root);
+        throw;
+    }
     return root;
 }
 
@@ -464,8 +469,13 @@ void Content::loadScene(World& w, const std::string& name) {
     const SceneDesc& s = sceneDesc(name);
     BuildScope scope;
     std::vector<Entity*> roots;
-    for (auto& d : s.roots) roots.push_back(buildDesc(w, *d, scope));
-    for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
+    try {
+        for (auto& d : s.roots) roots.push_back(buildDesc(w, *d, scope));
+        for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
+    } catch (...) {
+        for (Entity* e : roots) w.discardDetached(e);
+        throw;
+    }
     for (Entity* e : roots) w.attachTree(e, nullptr);
 }
 

@@ -150,9 +150,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
         json j;
         try {
             j = json::parse(line);
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // syntax, and numbers too large for a double
             std::string what = e.what();
             size_t at = what.find("syntax error");
+            if (at == std::string::npos && (at = what.find("] ")) != std::string::npos) at += 2;
             c.fail("not JSON: " + (at == std::string::npos ? what : what.substr(at)));
         }
         parseLine(j, c, s.events_);

@@ -81,18 +81,13 @@ std::vector<std::string> templatesIn(const std::string& sub) {
 }
 
 // Content::build hands back a detached tree, which only attaching gives to the world; the trees
-// these tests only read are deleted here, deepest first as the world does.
+// these tests only read are discarded here.
 class Built {
 public:
     explicit Built(Entity* root) : root_(root) {}
     Built(const Built&) = delete;
     Built& operator=(const Built&) = delete;
-    ~Built() {
-        std::vector<Entity*> all{root_};
-        for (size_t i = 0; i < all.size(); ++i)
-            for (Entity* c : all[i]->children()) all.push_back(c);
-        for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
-    }
+    ~Built() { root_->world().discardDetached(root_); }
     Entity* operator->() const { return root_; }
     Entity& operator*() const { return *root_; }
 

@@ -183,6 +183,18 @@ TEST(HostileContent, RefusedWithFileAndPlace) {
     std::filesystem::remove_all(root);
 }
 
+// A reference into a child path is only resolved when the tree is made; failing there must not
+// leave the half-made tree behind (./test --sanitize reports it as a leak).
+TEST_F(ContentFixture, ABuildThatFailsHalfWayLeavesNothingBehind) {
+    try {
+        content.build(w, "broken/child_path");
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "content/templates/broken/child_path.json: /children/1/components/0/other: dangling reference \"a/Nowhere\"");
+    }
+    EXPECT_TRUE(w.topLevel().empty());
+}
+
 TEST_F(ContentFixture, SyntaxErrorNamesTheFile) {
     try {
         content.templateDesc("broken/syntax");

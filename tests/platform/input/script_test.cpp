@@ -109,6 +109,7 @@ TEST(InputScriptFormat, BadLinesNameFileAndLine) {
         {"{\"t\": 1, \"tap\": 0}", "bad.jsonl:2: a touch that begins needs"},
         {"{\"t\": 1, \"tap\": 0, \"x\": 1e300, \"y\": 1}", "bad.jsonl:2: \"x\" must be a number from"},
         {"{\"t\": 1e300, \"tap\": 0, \"x\": 1, \"y\": 1}", "bad.jsonl:2: \"t\" must be a number from"},
+        {"{\"t\": 1e400, \"tap\": 0, \"x\": 1, \"y\": 1}", "bad.jsonl:2: not JSON: number overflow parsing '1e400'"},
     };
     for (auto [line, want] : cases) {
         SCOPED_TRACE(line);
