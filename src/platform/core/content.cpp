@@ -126,9 +126,16 @@ static void checkFieldDepth(const nlohmann::json& j, LoadCtx& c) {
     }
 }
 
+// Positions, angles and scales: far beyond any play field, yet sums of them stay finite floats.
+constexpr double kMaxPlacement = 1e9;
+
 static Vec3 readVec3(const nlohmann::json& j, LoadCtx& c) {
     Vec3 v;
     FieldTraits<Vec3>::load(j, v, c);
+    for (size_t i = 0; i < j.size(); ++i) {
+        LoadCtx::Key k(c, i);
+        finiteNumber(j[i], c, kMaxPlacement);
+    }
     return v;
 }
 

@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"wrapped_whole", "content/templates/broken/wrapped_whole.json: /components/0/counter: 4294967297 is out of range -2147483648..2147483647"},
         BrokenCase{"huge_whole", "content/templates/broken/huge_whole.json: /components/0/counter: 8e+96 is out of range -2147483648..2147483647"},
         BrokenCase{"huge_float", "content/templates/broken/huge_float.json: /position/1: 1e+124 is out of range (at most 3.40282e+38 either way)"},
+        BrokenCase{"far_scale", "content/templates/broken/far_scale.json: /children/0/scale/1: 3e+38 is out of range (at most 1e+09 either way)"},
         BrokenCase{"overflow", "content/templates/broken/overflow.json: number overflow parsing '1e400'"}),
     [](const auto& info) { return std::string(info.param.file); });
 
