@@ -59,7 +59,7 @@ TEST_F(AppTest, HostileContentExitsThreeNamingTheFile) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {R"({"entities": [{"name": "A", "position": [1e400, 0]}]})", "content/scenes/Start.json: number overflow parsing '1e400'"},
         {R"({"entities": [{"name": "A", "components": [{"type": "ParticleBurst", "count": 2147483647}]}]})",
-         "content/scenes/Start.json: /entities/0/components/0/count: 2.14748e+09 is out of range 0..1000"},
+         "content/scenes/Start.json: /entities/0/components/0/count: 2147483647 is out of range 0..1000"},
     };
     for (const auto& [scene, says] : cases) {
         SCOPED_TRACE(says);

@@ -76,7 +76,7 @@ int64_t wholeNumber(const nlohmann::json& j, LoadCtx& c, int64_t min, uint64_t m
 
 void checkRange(double value, FieldRange range, LoadCtx& c) {
     if (!(value >= range.min && value <= range.max))
-        c.fail(fmt::format("{:g} is out of range {:g}..{:g}", value, range.min, range.max));
+        c.fail(fmt::format("{} is out of range {}..{}", value, range.min, range.max));
 }
 
 static float num(const nlohmann::json& j, LoadCtx& c) {
