@@ -1,10 +1,13 @@
-// swarmfront: exit 0 on success, 2 on bad usage, 3 on a content error (message on stderr).
+// swarmfront: exit 0 on success, 2 on bad usage, 3 on a content error, 4 when the machine will
+// not let it run, 1 on a fault of the game itself; the reason on stderr.
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "app/options.h"
 #include "app/run.h"
 #include "platform/core/registry.h"
+#include "platform/render/render_error.h"
 
 int main(int argc, char** argv) {
     sf::Options opts;
@@ -18,8 +21,17 @@ int main(int argc, char** argv) {
     } catch (const sf::UsageError& e) {
         std::fprintf(stderr, "swarmfront: %s\n", e.what());
         return 2;
+    } catch (const sf::EnvironmentError& e) {
+        std::fprintf(stderr, "swarmfront: cannot run: %s\n", e.what());
+        return 4;
+    } catch (const sf::RenderError& e) {  // no video device, a renderer too small, no font
+        std::fprintf(stderr, "swarmfront: cannot run: %s\n", e.what());
+        return 4;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "swarmfront: cannot run: out of memory\n");
+        return 4;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "swarmfront: %s\n", e.what());
+        std::fprintf(stderr, "swarmfront: internal error: %s\n", e.what());
         return 1;
     }
 }

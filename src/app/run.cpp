@@ -38,13 +38,34 @@ constexpr const char* kStartScene = "Start";
 constexpr double kHeadlessFrame = 1.0 / 60;
 
 fs::path findContent(const Options& o) {
-    if (!o.content.empty()) return o.content;
-    // Beside the build first (a developer's tree), then installed next to the executable.
     std::error_code ec;
+    if (!o.content.empty()) {
+        if (!fs::is_directory(o.content, ec)) throw UsageError("--content " + o.content + " is not a folder");
+        return o.content;
+    }
+    // Found from the executable, wherever the build or the install was moved: beside it (the
+    // build links the source tree's content there), else in the installed share folder.
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    for (fs::path p : {fs::path(SF_CONTENT_DIR), exe.parent_path() / "content", exe.parent_path() / "../share/swarmfront/content"})
+    if (ec) throw EnvironmentError("cannot find the executable's folder: " + ec.message());
+    for (fs::path p : {exe.parent_path() / "content", exe.parent_path() / "../share/swarmfront/content"})
         if (fs::is_directory(p / "scenes", ec)) return p;
-    return SF_CONTENT_DIR;
+    throw EnvironmentError("no content folder beside " + exe.string() + " (give one with --content DIR)");
+}
+
+// Output paths are checked before anything runs, so a typo costs no start-up and no half run.
+void checkOutputs(const Options& o) {
+    std::error_code ec;
+    if (!o.out.empty()) {
+        if (fs::exists(o.out, ec) && !fs::is_directory(o.out, ec)) throw UsageError("--out " + o.out + " is a file, not a folder");
+        fs::create_directories(o.out, ec);
+        if (ec) throw UsageError("--out " + o.out + ": cannot create the folder: " + ec.message());
+    }
+    if (!o.audioOut.empty()) {
+        if (fs::is_directory(o.audioOut, ec)) throw UsageError("--audio-out " + o.audioOut + " is a folder, not a file");
+        fs::path parent = fs::path(o.audioOut).parent_path();
+        if (!parent.empty() && !fs::is_directory(parent, ec))
+            throw UsageError("--audio-out " + o.audioOut + ": no folder " + parent.string());
+    }
 }
 
 bool displayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
@@ -55,9 +76,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 
 class Screenshots {
 public:
-    Screenshots(const Options& o, RenderSystem& rs) : every_(o.screenshotEvery), next_(o.screenshotEvery), dir_(o.out), rs_(rs) {
-        if (every_ > 0) fs::create_directories(dir_);
-    }
+    Screenshots(const Options& o, RenderSystem& rs) : every_(o.screenshotEvery), next_(o.screenshotEvery), dir_(o.out), rs_(rs) {}
     // Before a frame: ask for drawing when a shot is due at the end of it.
     void before(double realTimeAfterFrame) {
         due_ = every_ > 0 && realTimeAfterFrame + 1e-9 >= next_;
@@ -115,6 +134,7 @@ int run(const Options& opts) {
     const auto wallStart = std::chrono::steady_clock::now();
     app::setStartupClock([wallStart] { return seconds(wallStart); });
 
+    checkOutputs(opts);
     if (!opts.trace.empty() && !trace::open(opts.trace.c_str()))
         throw UsageError("cannot write the trace file " + opts.trace);
     setContentLog([](std::string_view line) { log::info(line); });
@@ -145,7 +165,15 @@ int run(const Options& opts) {
     bool headless = opts.headless || !displayAvailable();
     EngineConfig cfg;
     cfg.content = findContent(opts);
-    cfg.prefs = opts.prefs.empty() ? defaultPrefsPath("", "swarmfront") : fs::path(opts.prefs);
+    if (opts.prefs.empty()) {
+        try {
+            cfg.prefs = defaultPrefsPath("", "swarmfront");
+        } catch (const std::runtime_error& e) {
+            throw EnvironmentError(std::string(e.what()) + " (or give a file with --prefs FILE)");
+        }
+    } else {
+        cfg.prefs = opts.prefs;
+    }
     cfg.window = !headless;
     cfg.fullscreen = opts.fullscreen;
     cfg.soundDevice = !headless;

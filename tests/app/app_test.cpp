@@ -9,6 +9,7 @@
 #include <vector>
 #include <cstdint>
 #include <algorithm>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,23 @@ TEST_F(AppTest, ContentErrorExitsThreeNamingFileAndPath) {
         << r.out;
 }
 
+// Content that once escaped as a generic failure: each is exit 3 naming the file.
+TEST_F(AppTest, HostileContentExitsThreeNamingTheFile) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"entities": [{"name": "A", "position": [1e400, 0]}]})", "content/scenes/Start.json: number overflow parsing '1e400'"},
+        {R"({"entities": [{"name": "A", "components": [{"type": "ParticleBurst", "count": 2147483647}]}]})",
+         "content/scenes/Start.json: /entities/0/components/0/count: 2147483647 is out of range 0..1000"},
+    };
+    for (const auto& [scene, says] : cases) {
+        SCOPED_TRACE(says);
+        fs::create_directories(dir / "content/scenes");
+        std::ofstream(dir / "content/scenes/Start.json") << scene;
+        Result r = runGame("--headless --seconds 1 " + prefs() + " --content " + (dir / "content").string());
+        EXPECT_EQ(r.code, 3) << r.out;
+        EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(AppTest, UnknownSceneIsAContentError) {
     Result r = runGame("--headless --seconds 1 --scene Nowhere " + prefs());
     EXPECT_EQ(r.code, 3);
@@ -61,13 +79,48 @@ TEST_F(AppTest, UnknownSceneIsAContentError) {
 
 TEST_F(AppTest, BadUsageExitsTwo) {
     EXPECT_EQ(runGame("--no-such-flag").code, 2);
-    EXPECT_EQ(runGame("--seconds minus").code, 2);
     EXPECT_EQ(runGame("--fps 0").code, 2);
     EXPECT_EQ(runGame("--fps fast").code, 2);
+    std::ofstream(dir / "a-file") << "x";
+    fs::create_directories(dir / "a-folder");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--seconds minus", "must be a number of seconds from 0 to 604800"},
+        {"--seconds 1e30", "must be a number of seconds from 0 to 604800"},
+        {"--seconds nan", "must be a number of seconds from 0 to 604800"},
+        {"--seconds inf", "must be a number of seconds from 0 to 604800"},
+        {"--seconds -1", "must be a number of seconds from 0 to 604800"},
+        {"--screenshot-every 0 --out " + dir.string(), "must be a number of seconds above 0"},
+        {"--seed -1", "must be a whole number from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", "must be a whole number from 0 to 18446744073709551615"},
+        {"--seed 1.5", "must be a whole number from 0 to 18446744073709551615"},
+        {"--out " + (dir / "a-file").string(), "is a file, not a folder"},
+        {"--audio-out " + (dir / "a-folder").string(), "is a folder, not a file"},
+        {"--content " + (dir / "a-file").string(), "is not a folder"},
+        {"--input " + (dir / "a-folder").string(), "not a regular file"},
+    };
+    for (const auto& [args, says] : cases) {
+        SCOPED_TRACE(args);
+        Result r = runGame("--headless --seconds 0 " + prefs() + " " + args);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(runGame("--headless --seconds 0 --seed 18446744073709551615 " + prefs()).code, 0);
     Result v = runGame("--version");
     EXPECT_EQ(v.code, 0);
     EXPECT_NE(v.out.find("swarmfront"), std::string::npos);
     EXPECT_EQ(runGame("--help").code, 0);
+}
+
+TEST_F(AppTest, NoFolderForPreferencesExitsFour) {
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    std::string xdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    Result r = runGame("--headless --seconds 0");
+    if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
+    if (!xdg.empty()) ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    EXPECT_EQ(r.code, 4) << r.out;
+    EXPECT_NE(r.out.find("cannot run: neither XDG_DATA_HOME nor HOME is set"), std::string::npos) << r.out;
 }
 
 TEST_F(AppTest, UnreadablePrefsAreSetAsideAndTheGameStarts) {

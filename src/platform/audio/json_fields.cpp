@@ -1,5 +1,7 @@
 #include "platform/audio/json_fields.h"
 
+#include "platform/content/json_limits.h"
+
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@ namespace sf::audio_detail {
 namespace {
 
 constexpr std::uintmax_t kMaxJsonBytes = 1u << 20;  // the song is ~10 kB; refuse junk early
+constexpr size_t kMaxJsonDepth = 16;                // sound descriptions are a few levels deep
 
 std::string escapePointerToken(std::string_view key) {
     std::string out;
@@ -25,6 +28,9 @@ std::string escapePointerToken(std::string_view key) {
 }  // namespace
 
 std::string brief(const nlohmann::json& v) {
+    // Only scalars are printed: dumping a list or object recurses through all of it.
+    if (v.is_array()) return "a list";
+    if (v.is_object()) return "an object";
     std::string text = v.dump();
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
@@ -45,11 +51,15 @@ nlohmann::json parseJsonFile(const std::string& file) {
     if (!in) throw std::runtime_error(fmt::format("{}: cannot open file", file));
     std::ostringstream text;
     text << in.rdbuf();
+    nlohmann::json root;
     try {
-        return nlohmann::json::parse(text.str());
+        root = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(fmt::format("{}: invalid JSON: {}", file, e.what()));
     }
+    if (auto deep = tooDeep(root, kMaxJsonDepth))
+        fail(file, shortPointer(*deep), fmt::format("nested more than {} levels deep", kMaxJsonDepth));
+    return root;
 }
 
 JsonFields::JsonFields(const nlohmann::json& value, std::string file, std::string pointer)

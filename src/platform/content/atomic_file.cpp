@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fmt/format.h>
@@ -41,12 +42,41 @@ bool syncFolder(const std::filesystem::path& dir, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + "."; }
+
+// mkostemp fills its six X's from letters and digits.
+bool isTemporaryOf(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+int removeStaleTemporaries(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string prefix = temporaryPrefix(file);
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        std::error_code entryEc;
+        if (!it->is_regular_file(entryEc) || !isTemporaryOf(it->path().filename().string(), prefix)) continue;
+        if (std::filesystem::remove(it->path(), entryEc)) ++removed;
+    }
+    return removed;
+}
+
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, std::string& error,
                      const AtomicWriteHooks& hooks) {
     std::filesystem::path dir = file.parent_path();
     if (dir.empty()) dir = ".";
     // Hidden and unique, so a temporary left by a crash never looks like the real file.
-    std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temp = (dir / (temporaryPrefix(file) + "XXXXXX")).string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = lastError("cannot create a temporary file in", dir);

@@ -21,4 +21,9 @@ struct AtomicWriteHooks {
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, std::string& error,
                      const AtomicWriteHooks& hooks = {});
 
+// Removes the temporaries a write of `file` left when the process was killed mid-write: hidden
+// files named after it with the six-character suffix a write adds, and nothing else. Returns
+// how many went.
+int removeStaleTemporaries(const std::filesystem::path& file);
+
 }  // namespace sf

@@ -51,6 +51,20 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::stri
     return text.str();
 }
 
+// Where a damaged file goes: the first free of prefs.json.bad, .bad.1 ... .bad.4, so an earlier
+// one, which may hold the real progress, is never replaced; when all are taken, the latest is.
+std::filesystem::path asideName(const std::filesystem::path& file) {
+    constexpr int kKept = 5;
+    std::filesystem::path name;
+    for (int i = 0; i < kKept; ++i) {
+        name = file;
+        name += i == 0 ? std::string(".bad") : fmt::format(".bad.{}", i);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) break;
+    }
+    return name;
+}
+
 }  // namespace
 
 Prefs::Prefs(std::filesystem::path file, WriteStep write)
@@ -64,18 +78,21 @@ Prefs::Prefs(std::filesystem::path file, WriteStep write)
 }
 
 void Prefs::load() {
+    removeStaleTemporaries(file_);
     std::string error;
     auto text = readFile(file_, error);
     if (!text) return;  // first run
     if (error.empty()) {
-        if (auto values = decodePrefs(*text, error)) {
+        std::vector<std::string> badEntries;
+        if (auto values = decodePrefs(*text, error, &badEntries)) {
             values_ = std::move(*values);
+            if (!badEntries.empty()) salvage(badEntries);
             return;
         }
     }
-    std::filesystem::path bad = file_;
-    bad += ".bad";
+    std::filesystem::path bad = asideName(file_);
     std::error_code ec;
+    std::filesystem::remove_all(bad, ec);  // only when every name is taken: the latest goes
     std::filesystem::rename(file_, bad, ec);
     if (ec) {
         contentLog(fmt::format("prefs: {} is unreadable ({}) and could not be set aside as {} ({}); "
@@ -86,6 +103,23 @@ void Prefs::load() {
                                "preferences",
                                file_.string(), error, bad.string()));
     }
+}
+
+// The entries that read are kept and written back at the next flush; the original is copied
+// aside first, bad entries and all.
+void Prefs::salvage(const std::vector<std::string>& badEntries) {
+    for (const std::string& why : badEntries) contentLog(fmt::format("prefs: {}: {}; entry left out", file_.string(), why));
+    std::filesystem::path bad = asideName(file_);
+    std::error_code ec;
+    std::filesystem::copy_file(file_, bad, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        contentLog(fmt::format("prefs: could not keep a copy of {} as {} ({}); using its other {} entries",
+                               file_.string(), bad.string(), ec.message(), values_.size()));
+    } else {
+        contentLog(fmt::format("prefs: {} is kept as {}; using its other {} entries", file_.string(), bad.string(),
+                               values_.size()));
+    }
+    dirty_ = true;
 }
 
 bool Prefs::has(std::string_view key) const { return values_.find(key) != values_.end(); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/content/prefs_value.h"
@@ -22,9 +23,11 @@ public:
     using Observer = std::function<void(std::string_view op, std::string_view key,
                                         const nlohmann::json& value)>;
 
-    // Loads `file` when it exists. A file that cannot be read or parsed is moved to "<file>.bad"
-    // (replacing an older one) and the store starts empty; one log line says so. `write` defaults
-    // to writeFileAtomic.
+    // Removes temporaries a killed write left, then loads `file` when it exists. A file that
+    // cannot be read or parsed is moved to "<file>.bad" (or .bad.1 ... .bad.4 beside earlier ones)
+    // and the store starts empty; one log line says so. Entries that do not read are left out,
+    // each with a log line, the others kept, and the original copied aside the same way.
+    // `write` defaults to writeFileAtomic.
     explicit Prefs(std::filesystem::path file, WriteStep write = {});
 
     const std::filesystem::path& file() const { return file_; }
@@ -54,6 +57,7 @@ public:
 
 private:
     void load();
+    void salvage(const std::vector<std::string>& badEntries);
     void set(std::string_view key, PrefValue value);
     void notify(std::string_view op, std::string_view key, const nlohmann::json& value) const;
 

@@ -88,7 +88,8 @@ std::string encodePrefs(const PrefMap& values) {
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::optional<PrefMap> decodePrefs(std::string_view text, std::string& error) {
+std::optional<PrefMap> decodePrefs(std::string_view text, std::string& error,
+                                   std::vector<std::string>* badEntries) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "not valid JSON";
@@ -115,7 +116,10 @@ std::optional<PrefMap> decodePrefs(std::string_view text, std::string& error) {
             error = fmt::format("{} is not one of {{\"int\": 32-bit integer}}, "
                                 "{{\"float\": number}}, {{\"text\": string}}",
                                 pointerTo(key));
-            return std::nullopt;
+            if (!badEntries) return std::nullopt;
+            badEntries->push_back(std::move(error));
+            error.clear();
+            continue;
         }
         out.emplace(key, std::move(*v));
     }

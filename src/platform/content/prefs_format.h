@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/content/prefs_value.h"
 
@@ -15,6 +16,9 @@ namespace sf {
 // Text that is not valid UTF-8 is written with U+FFFD in place of the bad bytes.
 std::string encodePrefs(const PrefMap& values);
 // Nothing, with `error` naming the JSON path of the first problem, unless the whole file is sound.
-std::optional<PrefMap> decodePrefs(std::string_view text, std::string& error);
+// With `badEntries`, an entry that does not read is listed there (its JSON path and why) and
+// left out, and only a fault of the file as a whole gives nothing.
+std::optional<PrefMap> decodePrefs(std::string_view text, std::string& error,
+                                   std::vector<std::string>* badEntries = nullptr);
 
 }  // namespace sf

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/json_limits.h"
 #include "platform/core/entity.h"
 #include "platform/core/fields.h"
 #include "platform/core/registry.h"
@@ -13,6 +14,20 @@
 namespace fs = std::filesystem;
 
 namespace sf {
+
+namespace {
+
+// Caps far above anything the game ships (its largest file is 27 kB, its deepest tree a few
+// levels, its largest scene a few hundred entities), so that a slip in content is an error
+// naming the file rather than a crash, a hang or gigabytes of memory.
+constexpr std::uintmax_t kMaxFileBytes = 2u << 20;
+constexpr size_t kMaxFileDepth = 640;     // JSON levels: room for the entity and field caps below
+constexpr size_t kMaxEntityDepth = 256;   // entities nested in "children"
+constexpr size_t kMaxFieldDepth = 64;     // JSON levels inside one component or override block
+constexpr size_t kMaxFileEntities = 4096;
+constexpr size_t kMaxInstantiated = 16384;  // entities one template or scene makes, expanded
+
+}  // namespace
 
 struct ComponentDesc {
     const ClassInfo* cls = nullptr;
@@ -30,6 +45,7 @@ struct EntityDesc {
     nlohmann::json overrides;
     std::vector<ComponentDesc> components;
     std::vector<std::unique_ptr<EntityDesc>> children;
+    size_t instantiated = 0;  // entities one instance makes, templates expanded
 };
 
 struct Content::SceneDesc {
@@ -82,29 +98,54 @@ bool Content::hasTemplate(const std::string& path) const {
 }
 
 nlohmann::json Content::readJson(const fs::path& p, const std::string& display) {
+    std::error_code ec;
+    auto size = fs::file_size(p, ec);
+    if (!ec && size > kMaxFileBytes)
+        throw ContentError(fmt::format("{}: {} bytes is more than a content file may hold ({})", display, size, kMaxFileBytes));
     std::ifstream in(p, std::ios::binary);
     if (!in) throw ContentError(display + ": cannot be read");
+    nlohmann::json j;
     try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+        j = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {  // syntax, and numbers too large for a double
         // nlohmann's message starts with its own prefix; keep the part after it.
         std::string what = e.what();
-        size_t at = what.find("parse error");
-        throw ContentError(display + ": " + (at == std::string::npos ? what : what.substr(at)));
+        size_t at = what.find("] ");
+        throw ContentError(display + ": " + (at == std::string::npos ? what : what.substr(at + 2)));
+    }
+    if (auto deep = tooDeep(j, kMaxFileDepth))
+        throw ContentError(fmt::format("{}: {}: nested more than {} levels deep", display, shortPointer(*deep), kMaxFileDepth));
+    return j;
+}
+
+// Copies of a value recurse; nesting inside one component is bounded before any copy is made.
+static void checkFieldDepth(const nlohmann::json& j, LoadCtx& c) {
+    if (auto deep = tooDeep(j, kMaxFieldDepth)) {
+        c.pointer += shortPointer(*deep);
+        c.fail(fmt::format("nested more than {} levels deep", kMaxFieldDepth));
     }
 }
+
+// Positions, angles and scales: far beyond any play field, yet sums of them stay finite floats.
+constexpr double kMaxPlacement = 1e9;
 
 static Vec3 readVec3(const nlohmann::json& j, LoadCtx& c) {
     Vec3 v;
     FieldTraits<Vec3>::load(j, v, c);
+    for (size_t i = 0; i < j.size(); ++i) {
+        LoadCtx::Key k(c, i);
+        finiteNumber(j[i], c, kMaxPlacement);
+    }
     return v;
 }
 
 std::unique_ptr<EntityDesc> Content::parseEntity(const nlohmann::json& j, const std::string& file,
-                                                 const std::string& pointer) {
+                                                 const std::string& pointer, size_t depth) {
     LoadCtx c;
     c.file = file;
     c.pointer = pointer;
+    if (depth > kMaxEntityDepth)
+        throw ContentError(fmt::format("{}: {}: entities nested more than {} deep", file, shortPointer(pointer), kMaxEntityDepth));
     if (!j.is_object()) c.fail(std::string("expected an entity object, got ") + jsonTypeName(j));
     auto d = std::make_unique<EntityDesc>();
     d->file = file;
@@ -124,6 +165,7 @@ std::unique_ptr<EntityDesc> Content::parseEntity(const nlohmann::json& j, const 
             if (!hasTemplate(d->templatePath)) c.fail("no template named \"" + d->templatePath + "\"");
         } else if (key == "overrides") {
             if (!val.is_object()) c.fail("expected an object of child paths");
+            checkFieldDepth(val, c);
             d->overrides = val;
         } else if (key == "components") {
             if (!val.is_array()) c.fail("expected a list of components");
@@ -140,6 +182,7 @@ std::unique_ptr<EntityDesc> Content::parseEntity(const nlohmann::json& j, const 
                     c.fail("unknown component \"" + type + "\"");
                 }
                 cd.pointer = c.pointer;
+                checkFieldDepth(cj, c);
                 cd.json = cj;
                 cd.json.erase("type");
                 if (cd.json.contains("enabled")) {
@@ -153,7 +196,7 @@ std::unique_ptr<EntityDesc> Content::parseEntity(const nlohmann::json& j, const 
             if (!val.is_array()) c.fail("expected a list of entities");
             for (size_t i = 0; i < val.size(); ++i) {
                 LoadCtx::Key ki(c, i);
-                d->children.push_back(parseEntity(val[i], file, c.pointer));
+                d->children.push_back(parseEntity(val[i], file, c.pointer, depth + 1));
             }
         } else {
             c.fail("unknown entity property \"" + key + "\"");
@@ -231,12 +274,20 @@ static bool isEntityProp(const std::string& k) {
     return k == "name" || k == "tag" || k == "active" || k == "position" || k == "rotation" || k == "scale";
 }
 
+static size_t countDescs(const EntityDesc& d) {
+    size_t n = 1;
+    for (auto& ch : d.children) n += countDescs(*ch);
+    return n;
+}
+
 void Content::validate(EntityDesc& root) {
     std::set<std::string, std::less<>> ids;
     LoadCtx c;
     c.file = root.file;
     c.content = this;
     c.dryRun = true;
+    if (size_t n = countDescs(root); n > kMaxFileEntities)
+        c.fail(fmt::format("{} entities is more than one file may hold ({})", n, kMaxFileEntities));
     collectIds(root, ids, c);
     c.knownId = [&ids](std::string_view id) { return ids.count(id) > 0; };
     std::function<void(const EntityDesc&)> walk = [&](const EntityDesc& d) {
@@ -277,6 +328,16 @@ void Content::validate(EntityDesc& root) {
         for (auto& ch : d.children) walk(*ch);
     };
     walk(root);
+    // Children first, so each count is known where its parent adds it up.
+    std::function<size_t(EntityDesc&)> count = [&](EntityDesc& d) {
+        size_t n = d.templatePath.empty() ? 1 : templateDesc(d.templatePath).instantiated;
+        for (auto& ch : d.children) n += count(*ch);
+        return d.instantiated = std::min(n, kMaxInstantiated + 1);
+    };
+    if (count(root) > kMaxInstantiated) {
+        c.pointer.clear();
+        c.fail(fmt::format("one instance would make more than {} entities", kMaxInstantiated));
+    }
 }
 
 const EntityDesc& Content::templateDesc(const std::string& path) {
@@ -372,7 +433,12 @@ Entity* Content::build(World& w, const std::string& templatePath) {
     const EntityDesc& d = templateDesc(templatePath);
     BuildScope scope;
     Entity* root = buildDesc(w, d, scope);
-    for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
+    try {
+        for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
+    } catch (...) {  // e.g. a reference to a child path that is not there: nothing is attached yet
+        w.discardDetached(root);
+        throw;
+    }
     return root;
 }
 
@@ -410,8 +476,13 @@ void Content::loadScene(World& w, const std::string& name) {
     const SceneDesc& s = sceneDesc(name);
     BuildScope scope;
     std::vector<Entity*> roots;
-    for (auto& d : s.roots) roots.push_back(buildDesc(w, *d, scope));
-    for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
+    try {
+        for (auto& d : s.roots) roots.push_back(buildDesc(w, *d, scope));
+        for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
+    } catch (...) {
+        for (Entity* e : roots) w.discardDetached(e);
+        throw;
+    }
     for (Entity* e : roots) w.attachTree(e, nullptr);
 }
 

@@ -64,7 +64,7 @@ private:
     struct SceneDesc;
     const SceneDesc& sceneDesc(const std::string& name);
     std::unique_ptr<EntityDesc> parseEntity(const nlohmann::json& j, const std::string& file,
-                                            const std::string& pointer);
+                                            const std::string& pointer, size_t depth = 0);
     void validate(EntityDesc& d);
     Entity* buildDesc(World& w, const EntityDesc& d, struct BuildScope& scope);
     void applyFields(const EntityDesc& d, Entity* e, struct BuildScope& scope);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "platform/core/content.h"
@@ -37,12 +39,48 @@ const char* jsonTypeName(const nlohmann::json& j) {
 
 void FieldTraits<std::string>::load(const nlohmann::json& j, std::string& out, LoadCtx& c) {
     if (!j.is_string()) c.fail(std::string("expected text, got ") + jsonTypeName(j));
-    out = j.get<std::string>();
+    const auto& text = j.get_ref<const std::string&>();
+    if (text.size() > kMaxContentText)
+        c.fail(fmt::format("text of {} bytes is longer than content text may be ({})", text.size(), kMaxContentText));
+    out = text;
+}
+
+double finiteNumber(const nlohmann::json& j, LoadCtx& c, double limit) {
+    if (!j.is_number()) c.fail(std::string("expected a number, got ") + jsonTypeName(j));
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= limit)) c.fail(fmt::format("{} is out of range (at most {:g} either way)", d, limit));
+    return d;
+}
+
+int64_t wholeNumber(const nlohmann::json& j, LoadCtx& c, int64_t min, uint64_t max) {
+    auto outOfRange = [&](const std::string& v) { c.fail(fmt::format("{} is out of range {}..{}", v, min, max)); };
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        if (u > max) outOfRange(std::to_string(u));
+        return int64_t(u);
+    }
+    if (j.is_number_integer()) {
+        int64_t i = j.get<int64_t>();
+        if (i < min || (i > 0 && uint64_t(i) > max)) outOfRange(std::to_string(i));
+        return i;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (d != std::floor(d)) c.fail("expected a whole number");
+        // Compared as doubles before any cast: converting an unrepresentable one is undefined.
+        if (!(d >= double(min) && d <= double(max)) || d >= 0x1p63) outOfRange(fmt::format("{:g}", d));
+        return int64_t(d);
+    }
+    c.fail(std::string("expected a whole number, got ") + jsonTypeName(j));
+}
+
+void checkRange(double value, FieldRange range, LoadCtx& c) {
+    if (!(value >= range.min && value <= range.max))
+        c.fail(fmt::format("{} is out of range {}..{}", value, range.min, range.max));
 }
 
 static float num(const nlohmann::json& j, LoadCtx& c) {
-    if (!j.is_number()) c.fail(std::string("expected a number, got ") + jsonTypeName(j));
-    return j.get<float>();
+    return float(finiteNumber(j, c, double(std::numeric_limits<float>::max())));
 }
 
 void FieldTraits<Vec2>::load(const nlohmann::json& j, Vec2& out, LoadCtx& c) {

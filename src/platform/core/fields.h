@@ -1,6 +1,8 @@
 #pragma once
 // How each kind of field is read from content and remapped when a live entity is copied.
 // References inside a copied tree are pointed at the copies.
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -48,6 +50,14 @@ struct RemapCtx {
 
 const char* jsonTypeName(const nlohmann::json& j);
 
+// Caps far above anything the game ships, so that a slip cannot cost minutes or gigabytes.
+constexpr size_t kMaxContentText = 4096;  // bytes in one text field, name, tag or id
+constexpr size_t kMaxContentList = 1024;  // entries in one list field
+
+// Numbers must be finite and fit the field's type; a wrapped or infinite value is a content error.
+double finiteNumber(const nlohmann::json& j, LoadCtx& c, double limit);
+int64_t wholeNumber(const nlohmann::json& j, LoadCtx& c, int64_t min, uint64_t max);
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static void load(const nlohmann::json& j, T& out, LoadCtx& c) {
@@ -55,16 +65,11 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             if (!j.is_boolean()) c.fail(std::string("expected true or false, got ") + jsonTypeName(j));
             out = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) { out = j.get<T>(); return; }
-            if (j.is_number_float()) {
-                double d = j.get<double>();
-                if (d == double(int64_t(d))) { out = T(d); return; }
-                c.fail("expected a whole number");
-            }
-            c.fail(std::string("expected a whole number, got ") + jsonTypeName(j));
+            static_assert(sizeof(T) <= sizeof(int64_t));
+            out = T(wholeNumber(j, c, int64_t(std::numeric_limits<T>::min()),
+                                uint64_t(std::numeric_limits<T>::max())));
         } else {
-            if (!j.is_number()) c.fail(std::string("expected a number, got ") + jsonTypeName(j));
-            out = j.get<T>();
+            out = T(finiteNumber(j, c, double(std::numeric_limits<T>::max())));
         }
     }
     static void remap(T&, const RemapCtx&) {}
@@ -95,6 +100,9 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
     static void load(const nlohmann::json& j, std::vector<T>& out, LoadCtx& c) {
         if (!j.is_array()) c.fail(std::string("expected a list, got ") + jsonTypeName(j));
+        if (j.size() > kMaxContentList)
+            c.fail("a list of " + std::to_string(j.size()) + " entries is longer than content lists may be (" +
+                   std::to_string(kMaxContentList) + ")");
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
@@ -123,9 +131,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             c.fail("unknown value \"" + j.get<std::string>() + "\" (expected one of " + all + ")");
         }
         if (j.is_number_integer()) {
+            const int64_t given = wholeNumber(j, c, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
             for (auto& [n, v] : names)
-                if (int(v) == j.get<int>()) { out = v; return; }
-            c.fail("no such value: " + std::to_string(j.get<int>()));
+                if (int64_t(v) == given) { out = v; return; }
+            c.fail("no such value: " + std::to_string(given));
         }
         c.fail(std::string("expected a name, got ") + jsonTypeName(j));
     }

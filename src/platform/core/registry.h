@@ -50,6 +50,12 @@ struct MethodInfo {
 template <class T, class = void>
 struct FieldTraits;  // load(json, T&, LoadCtx&) and remap(T&, const RemapCtx&); see fields.h
 
+// The values a number field accepts; content outside them is an error, not a clamp.
+struct FieldRange {
+    double min, max;
+};
+void checkRange(double value, FieldRange range, LoadCtx& c);
+
 // The field table of a class or a plain record. Owner is the exact type the void* points at.
 template <class Owner>
 class FieldTable {
@@ -64,6 +70,17 @@ public:
                 dst = static_cast<const Owner*>(s)->*m;
                 FieldTraits<F>::remap(dst, r);
             }});
+        return *this;
+    }
+    template <class C, class F>
+    FieldTable& field(const char* name, F C::*m, FieldRange range) {
+        static_assert(std::is_arithmetic_v<F>);
+        field(name, m);
+        fields_.back().load = [m, range](void* o, const nlohmann::json& j, LoadCtx& c) {
+            F& v = static_cast<Owner*>(o)->*m;
+            FieldTraits<F>::load(j, v, c);
+            checkRange(double(v), range, c);
+        };
         return *this;
     }
     std::vector<FieldInfo>& fields() { return fields_; }

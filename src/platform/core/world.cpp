@@ -30,6 +30,15 @@ World* World::current() { return g_current; }
 
 Entity* World::newDetachedEntity() { return new Entity(*this); }
 
+void World::discardDetached(Entity* root) {
+    if (!root) return;
+    std::vector<Entity*> all{root};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (Entity* c : all[i]->children_) all.push_back(c);
+    // Deepest first: an entity is deleted after everything below it.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+}
+
 Entity* World::createEntity(std::string name, Entity* parent) {
     Entity* e = newDetachedEntity();
     e->name = std::move(name);

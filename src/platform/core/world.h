@@ -146,6 +146,8 @@ public:
     // Used by Entity/Component/Content.
     void attachTree(Entity* root, Entity* parent);  // runs creation/enable callbacks
     Entity* newDetachedEntity();
+    // Deletes a tree that was never attached (a build that failed half-way), without callbacks.
+    void discardDetached(Entity* root);
     void onComponentAdded(Component* c);
 
 private:

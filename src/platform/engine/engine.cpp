@@ -61,13 +61,17 @@ struct Engine::Impl {
 
         // Sprites: every file checked and packed once; content names them by "NAME[:ANIM]".
         Atlas atlas;
+        std::vector<SpriteSheet> sheets;
         try {
             std::error_code ec;  // a content folder may have no sprites (test fixtures)
-            atlas = Atlas::build(std::filesystem::is_directory(cfg.content / "sprites", ec)
-                                     ? loadSpriteFolder(cfg.content / "sprites")
-                                     : std::vector<SpriteSheet>{});
+            if (std::filesystem::is_directory(cfg.content / "sprites", ec)) sheets = loadSpriteFolder(cfg.content / "sprites");
         } catch (const SpriteError& e) {
-            throw ContentError(e.what());
+            throw ContentError(e.what());  // names the sprite file and line
+        }
+        try {
+            atlas = Atlas::build(sheets);
+        } catch (const SpriteError& e) {
+            throw ContentError("content/sprites: " + std::string(e.what()));
         }
         renderer = cfg.window ? Renderer::createWindow(std::move(atlas), WindowOptions{"Swarmfront", cfg.fullscreen})
                               : Renderer::createHeadless(std::move(atlas));

@@ -26,10 +26,13 @@ struct LineCtx {
     }
 };
 
-double number(const json& j, const char* key, const LineCtx& c) {
+// Screen positions are pixels; a million either way is far off any screen yet fits a float.
+constexpr double kMaxPosition = 1e6;
+
+double number(const json& j, const char* key, const LineCtx& c, double limit = 1e12) {
     if (!j.is_number()) c.fail(fmt::format("\"{}\" must be a number", key));
     double v = j.get<double>();
-    if (!std::isfinite(v)) c.fail(fmt::format("\"{}\" must be a finite number", key));
+    if (!(std::fabs(v) <= limit)) c.fail(fmt::format("\"{}\" must be a number from {:g} to {:g}", key, -limit, limit));
     return v;
 }
 
@@ -46,11 +49,11 @@ std::optional<Vec2> position(const json& j, bool required, const LineCtx& c) {
         if (required) c.fail("a touch that begins needs \"x\" and \"y\"");
         return std::nullopt;
     }
-    return Vec2{float(number(j["x"], "x", c)), float(number(j["y"], "y", c))};
+    return Vec2{float(number(j["x"], "x", c, kMaxPosition)), float(number(j["y"], "y", c, kMaxPosition))};
 }
 
 void onlyKeys(const json& j, std::initializer_list<const char*> allowed, const LineCtx& c) {
-    for (auto& item : j.items()) {
+    for (const auto& item : j.items()) {
         const std::string& k = item.key();  // clang 14 lambdas cannot capture structured bindings
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
             c.fail(fmt::format("unknown property \"{}\"", k));
@@ -126,7 +129,7 @@ void recordingLine(const json& j, const LineCtx& c, std::optional<uint64_t>& see
         seed = j["seed"].get<uint64_t>();
     } else {
         onlyKeys(j, {"dt"}, c);
-        double dt = number(j["dt"], "dt", c);
+        double dt = number(j["dt"], "dt", c, 3600);  // a frame step longer than an hour is no recording
         if (dt < 0) c.fail("\"dt\" must not be negative");
         steps.push_back(dt);
     }
@@ -162,9 +165,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
         json j;
         try {
             j = json::parse(line);
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // syntax, and numbers too large for a double
             std::string what = e.what();
             size_t at = what.find("syntax error");
+            if (at == std::string::npos && (at = what.find("] ")) != std::string::npos) at += 2;
             c.fail("not JSON: " + (at == std::string::npos ? what : what.substr(at)));
         }
         if (j.is_object() && (j.contains("seed") || j.contains("dt"))) recordingLine(j, c, s.seed_, s.steps_);
@@ -178,13 +182,24 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
 }
 
 InputScript InputScript::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    // Checked before opening: a FIFO would block the open itself, a device never ends.
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec))
-        throw InputScriptError(file.string() + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file.string());
+    auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status))
+        throw InputScriptError(file.string() + ": cannot be read (no such file)");
+    if (!std::filesystem::is_regular_file(status))
+        throw InputScriptError(file.string() + ": not a regular file");
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) throw InputScriptError(file.string() + ": cannot be read (" + ec.message() + ")");
+    if (size > kMaxBytes)
+        throw InputScriptError(fmt::format("{}: {} bytes is more than an input script may hold ({})",
+                                           file.string(), size, kMaxBytes));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputScriptError(file.string() + ": cannot be read");
+    std::string text(size, '\0');
+    in.read(text.data(), std::streamsize(size));
+    text.resize(size_t(in.gcount()));  // a file that shrank while read is read as it now stands
+    return parse(text, file.string());
 }
 
 std::span<const ScriptedEvent> InputScript::takeDue(double clock) {

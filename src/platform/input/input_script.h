@@ -45,6 +45,8 @@ struct ScriptedEvent {
 
 class InputScript {
 public:
+    // Hours of recorded play; a larger file is not a script.
+    static constexpr std::uintmax_t kMaxBytes = 32u << 20;
     static InputScript load(const std::filesystem::path& file);  // throws InputScriptError
     static InputScript parse(std::string_view text, const std::string& fileName);
 

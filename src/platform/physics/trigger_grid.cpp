@@ -6,7 +6,8 @@ namespace sf {
 
 namespace {
 
-// Cell coordinates stay well inside int32 so that ranges and their sums cannot overflow.
+// Cell coordinates stay inside int32; spans between them are taken in 64 bits, where a box
+// from -2^30 to 2^30 cannot wrap to a negative width.
 constexpr float kMaxCellCoord = float(1 << 30);
 
 // std::floor is a library call without SSE4.1; the range is already checked.
@@ -33,7 +34,8 @@ bool TriggerGrid::cover(const b2AABB& box, GridCells& cells) {
                    y1 <= kMaxCellCoord;
     if (!inRange) return false;
     cells = {floorToInt(x0), floorToInt(y0), floorToInt(x1), floorToInt(y1)};
-    return cells.x1 - cells.x0 < kMaxSpan && cells.y1 - cells.y0 < kMaxSpan;
+    auto span = [](int32_t lo, int32_t hi) { return int64_t(hi) - int64_t(lo); };
+    return span(cells.x0, cells.x1) < kMaxSpan && span(cells.y0, cells.y1) < kMaxSpan;
 }
 
 void TriggerGrid::insert(uint32_t slot, const GridCells& cells) {

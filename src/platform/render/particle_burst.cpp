@@ -12,7 +12,7 @@ namespace sf {
 SF_REGISTER(ParticleBurst)
 
 void ParticleBurst::describe(ClassBuilder<ParticleBurst>& c) {
-    c.field("count", &ParticleBurst::count).field("speedMin", &ParticleBurst::speedMin)
+    c.field("count", &ParticleBurst::count, {0, 1000}).field("speedMin", &ParticleBurst::speedMin)
         .field("speedMax", &ParticleBurst::speedMax).field("lifetime", &ParticleBurst::lifetime)
         .field("sizeStart", &ParticleBurst::sizeStart).field("sizeEnd", &ParticleBurst::sizeEnd)
         .field("colorStart", &ParticleBurst::colorStart).field("colorEnd", &ParticleBurst::colorEnd)

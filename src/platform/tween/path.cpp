@@ -73,7 +73,9 @@ Vec3 TweenPath::walkTo(float s) const {
     cursor_ = j;
     const float a = (s - arc_[j].at) * arc_[j].perLength;
     const float param = (static_cast<float>(j) + a) * perSample_;  // segment index + curve parameter
-    const size_t segment = std::min(static_cast<size_t>(param), cubic_.size() - 1);
+    // Written so that NaN lands on segment 0: converting it to an index is undefined.
+    const float lastSegment = static_cast<float>(cubic_.size() - 1);
+    const size_t segment = param > 0 ? static_cast<size_t>(std::min(param, lastSegment)) : 0;
     return segmentPoint(segment, param - static_cast<float>(segment));
 }
 

@@ -80,8 +80,23 @@ std::vector<std::string> templatesIn(const std::string& sub) {
     return out;
 }
 
+// Content::build hands back a detached tree, which only attaching gives to the world; the trees
+// these tests only read are discarded here.
+class Built {
+public:
+    explicit Built(Entity* root) : root_(root) {}
+    Built(const Built&) = delete;
+    Built& operator=(const Built&) = delete;
+    ~Built() { root_->world().discardDetached(root_); }
+    Entity* operator->() const { return root_; }
+    Entity& operator*() const { return *root_; }
+
+private:
+    Entity* root_;
+};
+
 std::vector<Vec2> formationSpots(test::Harness& h) {
-    Entity* f = h.world().content()->build(h.world(), "formation/formation");
+    Built f{h.world().content()->build(h.world(), "formation/formation")};
     std::vector<Vec2> spots;
     for (Entity* s : f->children()) spots.push_back(s->localPosition().xy());
     return spots;
@@ -277,7 +292,7 @@ TEST(EnemyContent, AttackGroupsSuitTheScheduler) {
     ASSERT_FALSE(groups.empty());
     for (const std::string& path : groups) {
         SCOPED_TRACE(path);
-        Entity* g = h.world().content()->build(h.world(), path);
+        Built g{h.world().content()->build(h.world(), path)};
         EXPECT_NE(g->getComponent<AttackEnabled>(), nullptr);
         EXPECT_LE(g->childCount(), 40u) << "more enemies than formation spots";
         const Kinds k = kindsOf(*g);
@@ -310,7 +325,7 @@ struct LevelFacts {
 LevelFacts factsOf(test::Harness& h, const std::string& level, std::set<Spawner::mState>& patterns) {
     LevelFacts facts;
     Content& content = *h.world().content();
-    Entity* root = content.build(h.world(), level);
+    Built root{content.build(h.world(), level)};
     auto* seq = root->getComponent<waveSpawner>();
     EXPECT_NE(seq, nullptr);
     if (!seq) return facts;
@@ -321,7 +336,7 @@ LevelFacts factsOf(test::Harness& h, const std::string& level, std::set<Spawner:
         EXPECT_TRUE(w.name.has_value());
         EXPECT_GE(w.count, 1);
         EXPECT_GT(w.rate, 0);
-        Entity* g = content.build(h.world(), w.enemy.name);
+        Built g{content.build(h.world(), w.enemy.name)};
         EXPECT_NE(g->getComponent<enemyMove>(), nullptr);
         std::vector<Spawner*> spawners;
         for (Entity* c : g->children())
@@ -340,7 +355,7 @@ LevelFacts factsOf(test::Harness& h, const std::string& level, std::set<Spawner:
         EXPECT_EQ(g->child(g->childCount() - 1), &s.entity()) << "the last spawner removes the group";
         patterns.insert(s._mStates);
         for (const TemplateRef& t : s._enemies) {
-            Entity* e = content.build(h.world(), t.name);
+            Built e{content.build(h.world(), t.name)};
             const Kinds k = e->getComponent<MoveToStart>() ? Kinds{} : kindsOf(*e);
             // Every pattern releases each template `count` times.
             facts.e1 += (k.e1 + (contains(e->name, "e1") ? 1 : 0)) * s.count;

@@ -71,6 +71,7 @@ TEST_F(NextLevel, APausedBossModeKeepsTheProgressButDoesNotAdvance) {
     button->nextL();
     frames(2);
     EXPECT_EQ(stored(), 6);
+    EXPECT_EQ(Prefs(prefs().file()).getInt("arcade", -1), 6) << "flushed to the file, not only held";
     EXPECT_EQ(gm().level, 6);
     EXPECT_TRUE(gm().missionComplete->activeSelf());
 }

@@ -118,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EffectFileError, ::testing::Values(
     BadCase{R"({"type": "sfx", "layers": [{"wave": "sine", "frequency": 440}]})",
             R"(content/sounds/x.json: /type: expected "effect")"},
     BadCase{R"([1, 2])", "content/sounds/x.json: expected an object"},
-    BadCase{R"({"layers": [7]})", "content/sounds/x.json: /layers/0: expected an object"}));
+    BadCase{R"({"layers": [7]})", "content/sounds/x.json: /layers/0: expected an object"},
+    // A wrong-typed list or object is named, never printed: printing it recurses through it all.
+    BadCase{R"({"layers": [{"wave": "square", "duty": [[[0.5]]]}]})", "content/sounds/x.json: /layers/0/duty: expected a number, got a list"},
+    BadCase{R"({"layers": [{"wave": {"a": [1]}}]})", "content/sounds/x.json: /layers/0/wave: expected a string, got an object"}));
 
 std::string loadError(const std::string& path) {
     try {
@@ -139,6 +142,8 @@ TEST(EffectFile, FileErrorsNameTheFile) {
     EXPECT_EQ(loadError(odd), odd + ": not a sound file (expected .json or .wav)");
     const std::string huge = dir.write("huge.json", std::string(2 << 20, ' '));
     EXPECT_EQ(loadError(huge), huge + ": file is too large for a sound description");
+    const std::string deep = dir.write("deep.json", R"({"layers": )" + std::string(300000, '[') + std::string(300000, ']') + "}");
+    EXPECT_EQ(loadError(deep), deep + ": /layers/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested more than 16 levels deep");
     const std::string typo = dir.write("typo.json", R"({"layers": [{"wave": "sqr", "frequency": 440}]})");
     EXPECT_EQ(loadError(typo), typo + ": /layers/0/wave: unknown wave \"sqr\"");
 }

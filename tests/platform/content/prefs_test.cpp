@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -226,18 +227,19 @@ TEST(Prefs, FlushIntoAMissingFolderFailsWithALogLine) {
 
 class UnreadablePrefs : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(UnreadablePrefs, AreSetAsideAsBadAndTheStoreStartsEmpty) {
+TEST_P(UnreadablePrefs, AreSetAsideBesideEarlierBadFilesAndTheStoreStartsEmpty) {
     TempDir dir;
     const auto file = dir / "prefs.json";
     writeFile(file, GetParam());
-    writeFile(dir / "prefs.json.bad", "an older bad file");
+    writeFile(dir / "prefs.json.bad", "an older bad file");  // may hold the real progress
     LogCapture log;
     Prefs p(file);
     EXPECT_TRUE(p.values().empty());
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(readFile(dir / "prefs.json.bad"), GetParam());
+    EXPECT_EQ(readFile(dir / "prefs.json.bad"), "an older bad file");
+    EXPECT_EQ(readFile(dir / "prefs.json.bad.1"), GetParam());
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_THAT(log.lines[0], HasSubstr("prefs.json.bad"));
+    EXPECT_THAT(log.lines[0], HasSubstr("prefs.json.bad.1"));
 
     p.setInt("HiScore", 3);
     ASSERT_TRUE(p.flush());
@@ -248,16 +250,73 @@ INSTANTIATE_TEST_SUITE_P(
     Contents, UnreadablePrefs,
     ::testing::Values(
         "", "{", "not json", std::string("\x00\xff\xfe", 3), "[]", R"({"values": {}})",
-        R"({"version": 2, "values": {}})", R"({"version": 1})", R"({"version": 1, "values": []})",
-        R"({"version": 1, "values": {"a": 5}})", R"({"version": 1, "values": {"a": {}}})",
-        R"({"version": 1, "values": {"a": {"int": 1, "text": "x"}}})",
-        R"({"version": 1, "values": {"a": {"int": 1.5}}})",
-        R"({"version": 1, "values": {"a": {"int": 2147483648}}})",
-        R"({"version": 1, "values": {"a": {"int": -2147483649}}})",
-        R"({"version": 1, "values": {"a": {"float": 1e39}}})",
-        R"({"version": 1, "values": {"a": {"float": "0.5"}}})",
-        R"({"version": 1, "values": {"a": {"text": 5}}})",
-        R"({"version": 1, "values": {"a": {"bool": true}}})"));
+        R"({"version": 2, "values": {}})", R"({"version": 1})", R"({"version": 1, "values": []})"));
+
+// One bad entry costs only itself: the others are read, the original is kept aside whole, and
+// the next flush writes the file without it.
+class DamagedPrefsEntry : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DamagedPrefsEntry, IsLeftOutAndTheOthersAreKept) {
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    const std::string text = R"({"version": 1, "values": {"HiScore": {"int": 1200}, "a": )" + GetParam() +
+                             R"(, "volume": {"float": 0.5}}})";
+    writeFile(file, text);
+    LogCapture log;
+    {
+        Prefs p(file);
+        EXPECT_EQ(p.getInt("HiScore", 0), 1200);
+        EXPECT_EQ(p.getFloat("volume", 0), 0.5f);
+        EXPECT_FALSE(p.has("a"));
+        EXPECT_EQ(readFile(dir / "prefs.json.bad"), text);
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_THAT(log.lines[0], HasSubstr("/values/a is not one of"));
+        EXPECT_THAT(log.lines[1], HasSubstr("kept as"));
+        ASSERT_TRUE(p.flush());
+    }
+    log.lines.clear();
+    Prefs again(file);
+    EXPECT_EQ(again.getInt("HiScore", 0), 1200);
+    EXPECT_EQ(again.values().size(), 2u);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DamagedPrefsEntry,
+    ::testing::Values(
+        "5", "{}", R"({"int": 1, "text": "x"})", R"({"int": 1.5})", R"({"int": "9"})", R"({"int": 2147483648})",
+        R"({"int": -2147483649})", R"({"float": 1e39})", R"({"float": "0.5"})", R"({"text": 5})",
+        R"({"bool": true})"));
+
+TEST(Prefs, EveryEarlierBadFileIsKeptUpToFive) {
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    LogCapture log;
+    for (int i = 0; i < 7; ++i) {
+        writeFile(file, "damaged " + std::to_string(i));
+        Prefs p(file);
+    }
+    EXPECT_EQ(readFile(dir / "prefs.json.bad"), "damaged 0");
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(readFile(dir / ("prefs.json.bad." + std::to_string(i))), "damaged " + std::to_string(i));
+    EXPECT_EQ(readFile(dir / "prefs.json.bad.4"), "damaged 6");  // when all are taken, the latest goes
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.bad.5"));
+}
+
+TEST(Prefs, TemporariesOfAKilledWriteAreRemovedAtStartUp) {
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    writeFile(file, R"({"version": 1, "values": {"HiScore": {"int": 5}}})");
+    for (const char* name : {".prefs.json.Ab12Cd", ".prefs.json.zzzzzz", ".prefs.json.toolong1", ".prefs.json.ab-12c",
+                             ".other.json.Ab12Cd", "prefs.json.Ab12Cd"})
+        writeFile(dir / name, "x");
+    Prefs p(file);
+    EXPECT_EQ(p.getInt("HiScore", 0), 5);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_THAT(left, ElementsAre(".other.json.Ab12Cd", ".prefs.json.ab-12c", ".prefs.json.toolong1", "prefs.json",
+                                  "prefs.json.Ab12Cd"));
+}
 
 TEST(Prefs, APathThatIsAFolderIsSetAside) {
     TempDir dir;

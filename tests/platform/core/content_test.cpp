@@ -1,6 +1,11 @@
 // Scenes and templates from content: building, references, overrides, copies and errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -116,8 +121,80 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown_field", "content/templates/broken/unknown_field.json: /components/0/speed: unknown field \"speed\" of Recorder"},
         BrokenCase{"dangling", "content/templates/broken/dangling.json: /children/0/components/0/other: dangling reference \"ghost\": no entity with that id in this file"},
         BrokenCase{"override_path", "content/templates/broken/override_path.json: /children/0/overrides/Middle: the template \"pair\" has no child \"Middle\""},
-        BrokenCase{"missing_template", "content/templates/broken/missing_template.json: /children/0/template: no template named \"nowhere\""}),
+        BrokenCase{"missing_template", "content/templates/broken/missing_template.json: /children/0/template: no template named \"nowhere\""},
+        BrokenCase{"duplicate_id", "content/templates/broken/duplicate_id.json: /children/1/id: duplicate id \"a\""},
+        BrokenCase{"contains_itself", "content/templates/broken/contains_itself.json: the template contains itself"},
+        BrokenCase{"overrides_alone", "content/templates/broken/overrides_alone.json: /children/0: \"overrides\" needs a \"template\""},
+        BrokenCase{"override_component", "content/templates/broken/override_component.json: /children/0/overrides//Recorder#1: the template has no Recorder#1 here"},
+        BrokenCase{"wrapped_whole", "content/templates/broken/wrapped_whole.json: /components/0/counter: 4294967297 is out of range -2147483648..2147483647"},
+        BrokenCase{"huge_whole", "content/templates/broken/huge_whole.json: /components/0/counter: 8e+96 is out of range -2147483648..2147483647"},
+        BrokenCase{"huge_float", "content/templates/broken/huge_float.json: /position/1: 1e+124 is out of range (at most 3.40282e+38 either way)"},
+        BrokenCase{"far_scale", "content/templates/broken/far_scale.json: /children/0/scale/1: 3e+38 is out of range (at most 1e+09 either way)"},
+        BrokenCase{"overflow", "content/templates/broken/overflow.json: number overflow parsing '1e400'"}),
     [](const auto& info) { return std::string(info.param.file); });
+
+// Files too deep, too long or too large for the loader: each is one error naming its place,
+// never a crash of the stack or minutes of work.
+TEST(HostileContent, RefusedWithFileAndPlace) {
+    auto repeat = [](std::string_view s, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    auto nestedChildren = [&](size_t n) {
+        return repeat(R"({"children": [)", n) + "{}" + repeat("]}", n);
+    };
+    auto manyChildren = [&](size_t n, std::string_view child) {
+        std::string list;
+        for (size_t i = 0; i < n; ++i) list += std::string(i ? "," : "") + std::string(child);
+        return R"({"name": "X", "children": [)" + list + "]}";
+    };
+    struct Hostile {
+        const char* file;
+        std::string text;
+        const char* says;
+    };
+    const std::vector<Hostile> cases = {
+        {"deep_children", nestedChildren(12000), "/children/0/children/0/children/0/children/.../children/0/children/0/children/0/children: nested more than 640 levels deep"},
+        {"deep_entities", nestedChildren(300), "/children/0/children/0/children/0/children/.../children/0/children/0/children/0/children/0: entities nested more than 256 deep"},
+        {"deep_value", R"({"components": [{"type": "Recorder", "label": )" + repeat("[", 300000) + repeat("]", 300000) + "}]}",
+         "/components/0/label/0/0/0/0/0/0/0/0/0/0/0/.../0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested more than 640 levels deep"},
+        {"deep_field", R"({"components": [{"type": "Recorder", "label": )" + repeat("[", 100) + repeat("]", 100) + "}]}",
+         "/components/0/label/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/.../0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested more than 64 levels deep"},
+        {"long_tag", R"({"tag": ")" + std::string(10000, 't') + R"("})", "/tag: text of 10000 bytes is longer than content text may be (4096)"},
+        {"many_entities", manyChildren(5000, "{}"), "/: 5001 entities is more than one file may hold (4096)"},
+        {"many_instances", manyChildren(100, R"({"template": "broken_gen/wide"})"), "/: one instance would make more than 16384 entities"},
+        {"large_file", R"({"name": ")" + std::string(3u << 20, 'x') + R"("})", "3145740 bytes is more than a content file may hold (2097152)"},
+    };
+    auto root = std::filesystem::temp_directory_path() / "sf_hostile_content";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "templates/broken_gen");
+    std::ofstream(root / "templates/broken_gen/wide.json") << manyChildren(200, "{}");
+    for (const auto& c : cases) std::ofstream(root / "templates/broken_gen" / (std::string(c.file) + ".json")) << c.text;
+    Content content(root);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            content.templateDesc(std::string("broken_gen/") + c.file);
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), fmt::format("content/templates/broken_gen/{}.json: {}", c.file, c.says));
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+
+// A reference into a child path is only resolved when the tree is made; failing there must not
+// leave the half-made tree behind (./test --sanitize reports it as a leak).
+TEST_F(ContentFixture, ABuildThatFailsHalfWayLeavesNothingBehind) {
+    try {
+        content.build(w, "broken/child_path");
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "content/templates/broken/child_path.json: /children/1/components/0/other: dangling reference \"a/Nowhere\"");
+    }
+    EXPECT_TRUE(w.topLevel().empty());
+}
 
 TEST_F(ContentFixture, SyntaxErrorNamesTheFile) {
     try {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -128,6 +129,10 @@ TEST(InputScriptFormat, BadLinesNameFileAndLine) {
         {"{\"seed\": 4, \"dt\": 0.1}", "bad.jsonl:2: unknown property \"dt\""},
         {"{\"dt\": -0.1}", "bad.jsonl:2: \"dt\" must not be negative"},
         {"{\"dt\": \"fast\"}", "bad.jsonl:2: \"dt\" must be a number"},
+        {"{\"dt\": 1e9}", "bad.jsonl:2: \"dt\" must be a number from"},
+        {"{\"t\": 1, \"tap\": 0, \"x\": 1e300, \"y\": 1}", "bad.jsonl:2: \"x\" must be a number from"},
+        {"{\"t\": 1e300, \"tap\": 0, \"x\": 1, \"y\": 1}", "bad.jsonl:2: \"t\" must be a number from"},
+        {"{\"t\": 1e400, \"tap\": 0, \"x\": 1, \"y\": 1}", "bad.jsonl:2: not JSON: number overflow parsing '1e400'"},
     };
     for (auto [line, want] : cases) {
         SCOPED_TRACE(line);
@@ -155,7 +160,23 @@ TEST(InputScriptFormat, UnreadableFilesAreReported) {
             }
         },
         InputScriptError);
-    EXPECT_THROW(InputScript::load(dir), InputScriptError);
+    // Neither a folder, a device that never ends, a FIFO that blocks the open, nor a file past the cap.
+    std::filesystem::remove(dir / "fifo");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.jsonl").close();
+    std::filesystem::resize_file(dir / "huge.jsonl", InputScript::kMaxBytes + 1);
+    const std::vector<std::pair<std::filesystem::path, std::string>> refused = {
+        {dir, "not a regular file"}, {"/dev/zero", "not a regular file"}, {dir / "fifo", "not a regular file"},
+        {dir / "huge.jsonl", "more than an input script may hold"}};
+    for (const auto& [path, says] : refused) {
+        SCOPED_TRACE(path.string());
+        try {
+            InputScript::load(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const InputScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+        }
+    }
     std::ofstream(dir / "ok.jsonl") << "{\"t\": 0, \"tap\": 0, \"x\": 5, \"y\": 5}\n";
     EXPECT_EQ(InputScript::load(dir / "ok.jsonl").events().size(), 2u);
     std::filesystem::remove_all(dir);

@@ -72,6 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"OneInCellsOneBeyond", box({0, 0}, {3e9f, 1}), circle({0, 0.9f}, 0.5f)}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
+TEST(GridPlacement, BoxesAsWideAsTheCellRangeGoToTheOverflowList) {
+    const float edge = float(1 << 30);
+    GridCells cells;
+    EXPECT_FALSE(TriggerGrid::cover(b2AABB{{-edge, 0}, {edge, 1}}, cells));
+    EXPECT_FALSE(TriggerGrid::cover(b2AABB{{0, -edge}, {1, edge}}, cells));
+    EXPECT_TRUE(TriggerGrid::cover(b2AABB{{-edge, -edge}, {-edge + 1, -edge + 1}}, cells));
+
+    // From -2^30 to 2^30 the span wraps in 32 bits: such a collider was once spread over
+    // billions of cells, and stepping it never returned.
+    TriggerWorld world;
+    place(world, box({0, 0}, {2147483648.0f, 0.46f}));
+    place(world, circle({3, 50}, 0.5f));
+    EXPECT_TRUE(test::runSteps(world, 2).empty());
+}
+
 TEST(GridPlacement, ContactLastsWhileAProbeSlidesAlongAColliderTooWideForCells) {
     TriggerWorld world;
     ColliderId bar = place(world, box({0, 0}, {40, 0.4f}));

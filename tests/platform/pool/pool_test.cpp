@@ -87,8 +87,12 @@ TEST_F(PoolFixture, DestroyedPoolInstanceIsNotReused) {
     Entity* a = pool.spawn("shot", {0, 0, 0});
     pool.despawn(a);
     w.destroy(a);
-    w.frame(1.0 / 60);
+    // In the same frame: `a` is still there, waiting for the end of the frame to go.
     Entity* b = pool.spawn("shot", {0, 0, 0});
+    EXPECT_NE(b, a);
+    Ref<Entity> kept(b);
+    w.frame(1.0 / 60);
+    ASSERT_TRUE(kept);
     EXPECT_TRUE(b->activeInHierarchy());
 }
 

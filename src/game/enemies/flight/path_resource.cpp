@@ -54,6 +54,10 @@ bool hasDataElement(const pugi::xml_document& doc) {
     return found;
 }
 
+// Far beyond the play field (a few units across), yet small enough that squared distances and
+// lengths summed along a path stay finite.
+constexpr float kMaxCoordinate = 1e9f;
+
 // Invariant reading whatever the process locale: from_chars never consults it.
 std::optional<float> parseNumber(std::string_view field) {
     constexpr std::string_view kSpace = " \t\r\n";
@@ -63,7 +67,7 @@ std::optional<float> parseNumber(std::string_view field) {
     if (field.size() > 1 && field.front() == '+' && field[1] != '-') field.remove_prefix(1);
     float value = 0;
     auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (ec != std::errc{} || end != field.data() + field.size() || !std::isfinite(value))
+    if (ec != std::errc{} || end != field.data() + field.size() || !(std::fabs(value) <= kMaxCoordinate))
         return std::nullopt;
     return value;
 }

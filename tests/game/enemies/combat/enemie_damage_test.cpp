@@ -91,6 +91,7 @@ TEST_F(Damage, HealthByKindLevelAndModeAndTheHitThatKills) {
         {"e2", 11, true, 0, false, 7.015f, 9},  // from level 6 the scene's value is the base
         {"e4", 11, true, 1, false, 8, 9},      {"e2", 21, true, 0, false, 8, 9},
         {"e1", 7, false, 5, false, 5, 6},      {"e1", 7, false, 12, false, 8, 9},
+        {"e1", 5, false, 5, false, 3, 4},      {"e1", 6, false, 5, false, 5, 6},  // either side of the switch
         {"e1", 20, true, 3, true, 1, 2},       {"e3", 0, false, 0, true, 1, 2},
     };
     for (const Case& c : cases) {

@@ -171,6 +171,15 @@ TEST_F(LifetimeFixture, ScorePopupDetachesToTheRootAndGoesAfterItsTime) {
     EXPECT_TRUE(top("Points"));
     seconds(0.2);
     EXPECT_FALSE(top("Points"));
+
+    // Late in a run the removal is due at now + aliveTime, not at aliveTime on the clock.
+    seconds(10);
+    Entity* late = h.world().createEntity("LatePoints");
+    late->addComponent<destroyPoints>()->aliveTime = 1.5f;
+    seconds(1.4);
+    EXPECT_TRUE(top("LatePoints"));
+    seconds(0.2);
+    EXPECT_FALSE(top("LatePoints"));
 }
 
 TEST_F(LifetimeFixture, MessageHidesAfterItsTime) {

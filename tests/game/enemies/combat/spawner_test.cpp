@@ -356,6 +356,7 @@ TEST_F(Spawners, TheBonusResultCountsUpAndAwardsTheHits) {
         SCOPED_TRACE(c.hits);
         record._numHits = c.hits;
         Entity* g = world().createEntity("BonusGroup");
+        Ref<Entity> group(g);  // the spawner may take its group with it
         Spawner* s = spawner(g, [&](Spawner& s) {
             s.GiveBonus = true;
             s.bonusHitRecord.ptr = &record;
@@ -384,7 +385,7 @@ TEST_F(Spawners, TheBonusResultCountsUpAndAwardsTheHits) {
         EXPECT_EQ(score(), before + c.award);
         EXPECT_FALSE(panel->child(0)->activeSelf()) << "the result hides with its spawner";
         EXPECT_FALSE(badge->activeSelf());
-        world().destroy(g);
+        if (group) world().destroy(group.get());
         frames(1);
     }
 }

@@ -32,18 +32,22 @@ TEST_F(Groups, ABonusGroupResetsTheCounterBeforeItsSpawnersReadItAndFlashesTheBa
         Entity* first = world().createEntity("Spawner", group);
         auto* spawner = first->addComponent<Spawner>();
         spawner->bonusHitRecord.ptr = &record;
+        spawner->initWait = 2;  // alive past the first frame: with nothing to release it then goes
+        Ref<Spawner> spawnerLeft(spawner);
+        Ref<Entity> groupLeft(group);
         Entity* last = world().createEntity("Last", group);
         group->setActive(true);
         EXPECT_EQ(enemyMove::current.get(), controller);
         frames(1);
         EXPECT_EQ(controller->holder.get(), last);
         EXPECT_EQ(record._numHits, bonusRound ? 0 : 17);
-        EXPECT_EQ(spawner->bonus_points, bonusRound ? 0 : 17);
+        ASSERT_TRUE(spawnerLeft);
+        EXPECT_EQ(spawnerLeft->bonus_points, bonusRound ? 0 : 17);
         Entity* banner = gm().bonus_round.get();
         EXPECT_EQ(banner->activeSelf(), bonusRound);
         seconds(1.05);
         EXPECT_FALSE(banner->activeSelf());
-        world().destroy(group);
+        if (groupLeft) world().destroy(groupLeft.get());
         frames(1);
     }
 }

@@ -179,6 +179,7 @@ TEST(PathResource, FaultyResourcesAddNothingAndLogOneLineNamingThem) {
         {"trailing junk in a number", Reading::Boss, data("<p>1.5x,2</p>"), "two numbers"},
         {"out of float range", Reading::Boss, data("<p>1e39,2</p>"), "two numbers"},
         {"not finite", Reading::Boss, data("<p>nan,2</p>"), "two numbers"},
+        {"finite but far beyond the field", Reading::Dive, data("<p>1.16,1e38</p>"), "two numbers"},
         {"a bad point after good ones", Reading::Dive, data("<p>1,2</p><p>3,4</p><p>5</p>"),
          "point 2"},
         {"a comment among the points", Reading::Bonus, data("<p>1,2</p><!-- x --><p>3,4</p>"),
