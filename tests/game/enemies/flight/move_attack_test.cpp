@@ -131,8 +131,10 @@ TEST_F(Dives, TheSpecialAttackNeedsArcadeModeAndLevelFiveAndGetsLikelierWithTheL
             const float v = probe.value();
             const bool expected = level > 4 && v > r + 0.35f - 0.001f * float(level);
             atk->SetupAattack(e);
-            seconds(2.5);
-            const bool dropped = e->findChild("drop") != nullptr;
+            // Watched through a handle: a plain diver may meet the ship and die before the time is up.
+            Ref<Entity> diver = e;
+            bool dropped = false;
+            until([&] { return dropped = diver && diver->findChild("drop") != nullptr; }, 2.5);
             EXPECT_EQ(dropped, expected) << "seed " << seed;
             specials += dropped;
         }
