@@ -121,13 +121,14 @@ Routine CapturePlayer::PlayerCap() {
 void CapturePlayer::placeWhirl() {
     Entity& e = entity();
     const Vec3 at = e.position() + Vec3{0, -kWhirlBelow, 0};
-    Entity* previous = whirl.get();
-    Entity* w = previous ? world().instantiate(*previous, at, Quat{}, nullptr)
-                         : world().instantiate(capture_whirl.name, at, Quat{}, nullptr);
-    if (previous) world().destroy(previous);
+    // The beam placed before is opened again rather than copied: a capture mid-dive makes no
+    // entity.
+    Entity* w = whirl.get();
+    if (!w) w = world().instantiate(capture_whirl.name, at, Quat{}, nullptr);
     whirl = w;
     if (!w) return;
     w->setParent(&e);
+    w->setPosition(at);
     w->setRotation(Quat{});
     w->setActive(true);
     if (auto* box = w->getComponent<BoxCollider2D>()) box->setEnabled(true);
