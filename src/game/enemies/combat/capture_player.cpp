@@ -64,6 +64,19 @@ void CapturePlayer::onCreate() {
     playerc = PlayerController::current;
     moveToStart = getComponent<MoveToStart>();
     if (moveAttack.isNone()) moveAttack = getComponent<MoveAttack>();
+    // Routines run while the component is off, so the beam can be made ahead of its first use.
+    if (entity().name != "cache") startRoutine(readyWhirl(), "readyWhirl");
+}
+
+// The beam is built, closed, a frame after the enemy is: building it when the first capture
+// starts would cost a busy attacking frame a whole template.
+Routine CapturePlayer::readyWhirl() {
+    co_await waitNextFrame();
+    if (!whirl.isNone() || capture_whirl.name.empty()) co_return;
+    Entity& e = entity();
+    Entity* w = world().instantiate(capture_whirl.name, e.position() + Vec3{0, -kWhirlBelow, 0}, Quat{}, &e);
+    if (w) w->setActive(false);
+    whirl = w;
 }
 
 Entity* CapturePlayer::playerShip() const {

@@ -52,6 +52,7 @@ public:
 private:
     Routine PlayerCap();
     Routine movePlayerCapture();
+    Routine readyWhirl();
     void placeWhirl();
     void pullUp(Entity& ship);
     void prepPowerup();
