@@ -64,6 +64,19 @@ void CapturePlayer::onCreate() {
     playerc = PlayerController::current;
     moveToStart = getComponent<MoveToStart>();
     if (moveAttack.isNone()) moveAttack = getComponent<MoveAttack>();
+    // Routines run while the component is off, so the beam can be made ahead of its first use.
+    if (entity().name != "cache") startRoutine(readyWhirl(), "readyWhirl");
+}
+
+// The beam is built, closed, a frame after the enemy is: building it when the first capture
+// starts would cost a busy attacking frame a whole template.
+Routine CapturePlayer::readyWhirl() {
+    co_await waitNextFrame();
+    if (!whirl.isNone() || capture_whirl.name.empty()) co_return;
+    Entity& e = entity();
+    Entity* w = world().instantiate(capture_whirl.name, e.position() + Vec3{0, -kWhirlBelow, 0}, Quat{}, &e);
+    if (w) w->setActive(false);
+    whirl = w;
 }
 
 Entity* CapturePlayer::playerShip() const {
@@ -121,13 +134,14 @@ Routine CapturePlayer::PlayerCap() {
 void CapturePlayer::placeWhirl() {
     Entity& e = entity();
     const Vec3 at = e.position() + Vec3{0, -kWhirlBelow, 0};
-    Entity* previous = whirl.get();
-    Entity* w = previous ? world().instantiate(*previous, at, Quat{}, nullptr)
-                         : world().instantiate(capture_whirl.name, at, Quat{}, nullptr);
-    if (previous) world().destroy(previous);
+    // The beam placed before is opened again rather than copied: a capture mid-dive makes no
+    // entity.
+    Entity* w = whirl.get();
+    if (!w) w = world().instantiate(capture_whirl.name, at, Quat{}, nullptr);
     whirl = w;
     if (!w) return;
     w->setParent(&e);
+    w->setPosition(at);
     w->setRotation(Quat{});
     w->setActive(true);
     if (auto* box = w->getComponent<BoxCollider2D>()) box->setEnabled(true);

@@ -21,7 +21,7 @@ class CapturePlayer : public Component {
 public:
     TemplateRef playercaptured;       // the captured ship, from the pool
     TemplateRef SuperPlayercaptured;  // the captured ship when the player flew a dual ship
-    TemplateRef capture_whirl;        // the beam; later beams copy the one placed
+    TemplateRef capture_whirl;        // the beam; later beams reopen the one placed
     Ref<AttackEnabled> atk;
     Ref<MoveToStart> moveToStart;
     Ref<MoveAttack> moveAttack;
@@ -52,6 +52,7 @@ public:
 private:
     Routine PlayerCap();
     Routine movePlayerCapture();
+    Routine readyWhirl();
     void placeWhirl();
     void pullUp(Entity& ship);
     void prepPowerup();

@@ -60,9 +60,10 @@ Routine OffScreenDestroyer::removeLater() {
 }
 
 void OffScreenDestroyer::onBecameVisible() {
-    // Back on screen: no longer watched at all.
+    // Back on screen: no longer watched. Switched off rather than removed, so that the next
+    // return home switches it on again without a new component.
     stopAllRoutines();
-    world().destroy(this);
+    setEnabled(false);
 }
 
 void OffScreenDestroyer::onApplicationFocus(bool focused) {

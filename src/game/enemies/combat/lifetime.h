@@ -1,7 +1,7 @@
 #pragma once
 // Timed removal and hiding: DestroyThis removes its entity a while after each enabling (power-ups
 // named "powerUp1" only while out of view), OffScreenDestroyer removes it 10 s after it leaves the
-// screen, destroyPoints removes a score pop-up, textTweener hides a message after a time or at the
+// screen (switching itself off when the entity comes back into view), destroyPoints removes a score pop-up, textTweener hides a message after a time or at the
 // next touch. "Removing" returns a pooled entity to its pool and destroys any other.
 #include "platform/core/entity.h"  // complete before the field tables need it
 #include "platform/core/component.h"

@@ -7,6 +7,7 @@
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
+#include "game/enemies/flight/path_resource.h"
 #include "game/flow/game_manager.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
@@ -78,6 +79,9 @@ void AttackEnabled::onStart() {
     const bool arcade = gm && gm->arcade;
     if (Content* content = world().content())
         xmlRawFile = content->resources().loadFolder(arcade ? "XMLVectorResource/Relative" : "XMLVectorResource/Classic");
+    // Read once here, so that the first dive along each path finds it parsed mid-fight.
+    std::vector<Vec3> scratch;
+    for (const TextResource& res : xmlRawFile) readDivePath(res, 0, scratch);
     xmlFileToUse = rng().intExclusive(0, int(xmlRawFile.size()));
     FillLists();
     pickBonusCarrier();

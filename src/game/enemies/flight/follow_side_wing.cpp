@@ -5,7 +5,6 @@
 #include "game/enemies/flight/marker_manager.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
-#include "platform/core/world.h"
 
 namespace sf {
 
@@ -14,6 +13,20 @@ bool contains(std::string_view s, std::string_view part) { return s.find(part) !
 }  // namespace
 
 void FollowSideWing::describe(ClassBuilder<FollowSideWing>& c) { c.field("leader", &FollowSideWing::leader); }
+
+FollowSideWing* FollowSideWing::of(const Entity& wing) {
+    auto* f = wing.getComponent<FollowSideWing>();
+    return f && f->enabled() ? f : nullptr;
+}
+
+FollowSideWing& FollowSideWing::attach(Entity& wing, Entity* lead) {
+    auto* f = wing.getComponent<FollowSideWing>();
+    if (!f) f = wing.addComponent<FollowSideWing>();
+    f->leader = lead;
+    f->markM = nullptr;
+    f->setEnabled(true);
+    return *f;
+}
 
 void FollowSideWing::onCreate() {
     moveAttack = getComponent<MoveAttack>();
@@ -36,7 +49,7 @@ void FollowSideWing::fixedUpdate() {
     auto* leaderHome = lead->getComponent<MoveToStart>();
     if (leaderHome && leaderHome->enabled()) {
         if (MoveToStart* home = moveToStart.get()) home->setEnabled(true);
-        world().destroy(this);
+        setEnabled(false);
     }
 }
 
@@ -47,7 +60,7 @@ void FollowSideWing::MoveAtk() {
         dive->setEnabled(false);
         dive->setEnabled(true);
     }
-    world().destroy(this);
+    setEnabled(false);
 }
 
 void FollowSideWing::follow() {
@@ -81,7 +94,7 @@ void FollowSideWing::follow() {
     }
 }
 
-void FollowSideWing::onDestroy() {
+void FollowSideWing::onDisable() {
     if (MoveAttack* dive = moveAttack.get()) dive->_mStates = MoveAttack::mState::diveAttack;
 }
 

@@ -62,6 +62,11 @@ void MoveAttack::onCreate() {
     moveToStart = e.getComponent<MoveToStart>();
     if (isCache()) return;
     if (Entity* parent = e.parent()) atk = parent->getComponent<AttackEnabled>();
+    // Room for the longest dive path and its end point, so that a first dive mid-fight does not
+    // grow the lists.
+    constexpr size_t kDivePoints = 16;
+    vlist.reserve(kDivePoints);
+    waypoints.reserve(kDivePoints);
 }
 
 void MoveAttack::onStart() {

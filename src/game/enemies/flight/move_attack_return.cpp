@@ -47,7 +47,9 @@ void MoveAttack::_resetPosition(Entity* go) {
     });
     if (visible()) attackPattern();
     if (AttackEnabled* group = atk.get(); group && group->diving > 0) --group->diving;
-    if (!go->getComponent<OffScreenDestroyer>()) go->addComponent<OffScreenDestroyer>();
+    // Kept on the enemy once added: a watch ended on screen is switched on again, not re-added.
+    if (auto* watch = go->getComponent<OffScreenDestroyer>()) watch->setEnabled(true);
+    else go->addComponent<OffScreenDestroyer>();
     returning_ = wasReturning;
 }
 
@@ -65,10 +67,10 @@ Routine MoveAttack::SideWingOff(Entity* go) {
     for (const Ref<Entity>& w : flySideWing) {
         Entity* wing = w.get();
         if (!wing || !wing->activeInHierarchy()) continue;
-        auto* follow = wing->getComponent<FollowSideWing>();
+        auto* follow = FollowSideWing::of(*wing);
         if (!follow || !follow->isActiveAndEnabled()) continue;
         if (auto* dive = wing->getComponent<MoveAttack>()) dive->_triggered = false;
-        world().destroy(follow);
+        follow->setEnabled(false);
         if (auto* home = wing->getComponent<MoveToStart>()) home->setEnabled(true);
     }
     _resetPosition(leader.get());
@@ -82,7 +84,7 @@ void MoveAttack::cleanUpSideWing() {
     if (!getComponent<MarkerManager>() || flySideWing.empty()) return;
     for (const Ref<Entity>& w : flySideWing)
         if (Entity* wing = w.get())
-            if (auto* follow = wing->getComponent<FollowSideWing>()) world().destroy(follow);
+            if (auto* follow = FollowSideWing::of(*wing)) follow->setEnabled(false);
 }
 
 void MoveAttack::GroupFlight(Entity* go) {
@@ -91,12 +93,10 @@ void MoveAttack::GroupFlight(Entity* go) {
     if (contains(lead.name, "e4") && flySideWing.empty() && group && group->_invaders_e4.size() > 1) {
         Entity* w = group->_invaders_e4[1].get();
         auto* wingDive = w ? w->getComponent<MoveAttack>() : nullptr;
-        if (w && !w->getComponent<FollowSideWing>() && !(wingDive && wingDive->isActiveAndEnabled())) {
+        if (w && !FollowSideWing::of(*w) && !(wingDive && wingDive->isActiveAndEnabled())) {
             flySideWing.push_back(w);
             if (wingDive && !wingDive->enabled()) {
-                auto* follow = w->addComponent<FollowSideWing>();
-                follow->setEnabled(true);
-                if (w != &lead) follow->leader = &lead;
+                FollowSideWing::attach(*w, w != &lead ? &lead : nullptr);
                 wingDive->_triggered = true;
                 w->setParent(nullptr);
             }
@@ -108,15 +108,13 @@ void MoveAttack::GroupFlight(Entity* go) {
             auto* wingDive = w ? w->getComponent<MoveAttack>() : nullptr;
             if (!wingDive || wingDive->enabled()) continue;
             wingDive->_mStates = mState::groupFlight;
-            auto* follow = w->addComponent<FollowSideWing>();
-            follow->setEnabled(true);
-            follow->leader = &lead;
+            FollowSideWing::attach(*w, &lead);
             wingDive->setEnabled(false);
             if (auto* home = w->getComponent<MoveToStart>()) home->setEnabled(false);
             w->setParent(nullptr);
         }
     }
-    if (!lead.getComponent<MarkerManager>() && !lead.getComponent<FollowSideWing>() && !flySideWing.empty() &&
+    if (!lead.getComponent<MarkerManager>() && !FollowSideWing::of(lead) && !flySideWing.empty() &&
         !(contains(lead.name, "e2") && contains(lead.name, "e3")))
         lead.addComponent<MarkerManager>();
     _triggered = true;

@@ -75,6 +75,33 @@ TEST_F(Capture, AnAttemptThatTouchesNothingIsAbandonedForGood) {
     }
 }
 
+// The beam is built closed with its enemy and only opened by captures: a capture mid-fight
+// makes no entity.
+TEST_F(Capture, TheBeamIsMadeWithItsEnemyAndReopenedByEachAttempt) {
+    ASSERT_TRUE(beam->whirl) << "ready before the first capture";
+    const Ref<Entity> first = beam->whirl;
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(first->parent(), e1);
+    EXPECT_TRUE(beam->hasWhirl());
+    shipE().setPosition({2.5f, -2.25f, 0});
+    attempt();
+    until([&] { return first && first->activeSelf(); }, 3);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(beam->whirl, first);
+    EXPECT_NEAR(first->position().y, e1->position().y - 1.1f, 0.02f);
+    beam->setEnabled(false);
+    EXPECT_FALSE(first->activeSelf()) << "switched off with the beam";
+    seconds(4);  // back in formation
+    attempt();
+    until([&] { return first && first->activeSelf(); }, 6);
+    ASSERT_TRUE(first) << "kept, not destroyed";
+    EXPECT_EQ(beam->whirl, first);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_EQ(first->parent(), e1);
+    EXPECT_NEAR(first->position().y, e1->position().y - 1.1f, 0.02f) << "opened under the enemy again";
+    EXPECT_TRUE(first->getComponent<BoxCollider2D>()->enabled());
+}
+
 TEST_F(Capture, ASingleShipCaptureCostsALifeAndTheCarrierTakesTheShipHome) {
     const auto trace = std::filesystem::temp_directory_path() / ("g9-capture-" + std::to_string(::getpid()) + ".jsonl");
     trace::open(trace.c_str());

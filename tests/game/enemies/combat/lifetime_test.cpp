@@ -43,6 +43,10 @@ struct LifetimeFixture : ::testing::Test {
         h.frames(1);
         return e;
     }
+    static bool watched(const Entity* e) {
+        auto* w = e->getComponent<OffScreenDestroyer>();
+        return w && w->enabled();
+    }
     static constexpr Vec3 kOffScreen{20, 0, 0};
 };
 
@@ -127,10 +131,27 @@ TEST_F(LifetimeFixture, ComingOnScreenEndsTheWatchForGood) {
     seconds(5);
     d->setPosition({0, 0, 0});
     h.frames(2);
-    EXPECT_FALSE(d->getComponent<OffScreenDestroyer>());
+    EXPECT_FALSE(watched(d));
     d->setPosition(kOffScreen);
     seconds(12);
     EXPECT_TRUE(top("Drifter"));
+}
+
+// A returning diver switches its ended watch on again instead of adding one.
+TEST_F(LifetimeFixture, AWatchSwitchedOnAgainRemovesTheEntityAfterItNextLeaves) {
+    Entity* d = watchedInView("Drifter");
+    d->setPosition(kOffScreen);
+    h.frames(2);
+    d->setPosition({0, 0, 0});
+    h.frames(2);
+    ASSERT_FALSE(watched(d));
+    d->getComponent<OffScreenDestroyer>()->setEnabled(true);
+    h.frames(1);
+    d->setPosition(kOffScreen);
+    seconds(9.9);
+    EXPECT_TRUE(top("Drifter"));
+    seconds(0.2);
+    EXPECT_FALSE(top("Drifter"));
 }
 
 TEST_F(LifetimeFixture, AnEntityThatFirstShowsUpAfterItsWatchStartedIsNoLongerWatched) {
@@ -141,7 +162,7 @@ TEST_F(LifetimeFixture, AnEntityThatFirstShowsUpAfterItsWatchStartedIsNoLongerWa
     h.frames(2);
     e->setPosition({0, 0, 0});
     h.frames(2);
-    EXPECT_FALSE(e->getComponent<OffScreenDestroyer>());
+    EXPECT_FALSE(watched(e));
 }
 
 TEST_F(LifetimeFixture, LeavingTheScreenInTheBackgroundDoesNotCount) {

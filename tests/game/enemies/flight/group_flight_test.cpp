@@ -28,7 +28,12 @@ struct GroupFlight : g9::AttackScene {
         w1 = atk->_invaders_e3[1].get();
         e4 = atk->_invaders_e4[0].get();
     }
-    static FollowSideWing* follower(Entity* e) { return e->getComponent<FollowSideWing>(); }
+    static FollowSideWing* follower(Entity* e) { return FollowSideWing::of(*e); }
+    static size_t countOf(const Entity* e, const ClassInfo& cls) {
+        size_t n = 0;
+        for (const auto& c : e->components()) n += &c->cls() == &cls && !c->isDestroying();
+        return n;
+    }
 };
 
 TEST_F(GroupFlight, AReturningCarrierOfACapturedShipKeepsItsPlace) {
@@ -44,7 +49,8 @@ TEST_F(GroupFlight, AReturningCarrierOfACapturedShipKeepsItsPlace) {
         e1->getComponent<CapturePlayer>()->HavePlayer = c.holds;
         dive(e1)->_resetPosition(e1);
         EXPECT_EQ(e1->position(), c.after);
-        EXPECT_TRUE(e1->getComponent<OffScreenDestroyer>() != nullptr) << "a returning diver is cleared away off screen";
+        auto* watch = e1->getComponent<OffScreenDestroyer>();
+        EXPECT_TRUE(watch && watch->enabled()) << "a returning diver is cleared away off screen";
     }
 }
 
@@ -96,6 +102,45 @@ TEST_F(GroupFlight, WingsGoHomeWithTheirLeader) {
     }
     seconds(3);
     EXPECT_NEAR(w0->position().y, 4, 0.01f) << "home on its own spot";
+}
+
+// Components a dive needs stay on the enemies and are switched on again, so that a busy fight
+// makes none: a second flight after the wings came home trails as the first did.
+TEST_F(GroupFlight, ASecondFlightReusesTheFollowersAndTheWatch) {
+    auto* leaderHome = e1->getComponent<MoveToStart>();
+    Ref<FollowSideWing> firstFollower[2];
+    Ref<OffScreenDestroyer> firstWatch;
+    for (int flight = 0; flight < 2; ++flight) {
+        SCOPED_TRACE(flight);
+        atk->SetupAattack(e1);
+        ASSERT_EQ(dive(e1)->_mStates, MoveAttack::mState::groupFlight);
+        for (int i = 0; i < 2; ++i) {
+            Entity* w = i ? w1 : w0;
+            ASSERT_TRUE(follower(w));
+            EXPECT_EQ(follower(w)->leader, Ref<Entity>(e1));
+            EXPECT_EQ(w->parent(), nullptr);
+            if (flight == 0) firstFollower[i] = follower(w);
+            else EXPECT_EQ(firstFollower[i].get(), follower(w)) << "the same follower, switched on again";
+        }
+        frames(10);
+        const Vec3 marker = w0->position() - FollowSideWing::firstWingOffset(w0->siblingIndex());
+        EXPECT_LT(distance(marker, e1->position()), 0.5f) << "trailing again";
+        until([&] { return leaderHome->enabled(); }, 10);
+        ASSERT_TRUE(leaderHome->enabled());
+        frames(2);
+        for (Entity* w : {w0, w1}) {
+            EXPECT_EQ(follower(w), nullptr);
+            EXPECT_EQ(w->parent(), &atk->entity());
+        }
+        auto* watch = e1->getComponent<OffScreenDestroyer>();
+        ASSERT_TRUE(watch);
+        if (flight == 0) firstWatch = watch;
+        else EXPECT_EQ(firstWatch.get(), watch) << "the same watch";
+        seconds(3);  // all home and settled
+        until([&] { return leaderHome->CheckCanAttack(); }, 3);
+    }
+    for (Entity* w : {w0, w1}) EXPECT_EQ(countOf(w, FollowSideWing::classInfo()), 1u);
+    EXPECT_EQ(countOf(e1, MarkerManager::classInfo()), 1u);
 }
 
 TEST_F(GroupFlight, OnlyTheFirstDiverTakesWingsAndALoneE4FliesAlone) {
