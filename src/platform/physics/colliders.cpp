@@ -134,6 +134,9 @@ bool TriggerWorld::setBox(ColliderId id, Vec2 size, Vec2 offset, float angleDeg)
     Impl::Collider* c = impl_->find(id);
     if (!c || c->kind != ColliderShape::Box) return false;
     if (!Impl::finite(size) || !Impl::finite(offset) || !Impl::finite(angleDeg)) return false;
+    // The frame loop refreshes every shape each fixed step; most are as they were.
+    Vec2 abs{std::fabs(size.x), std::fabs(size.y)};
+    if (abs == c->size && offset == c->offset && angleDeg == c->angleDeg) return true;
     Impl::setBoxGeometry(*c, size, offset, angleDeg);
     impl_->markDirty(id.slot);
     return true;
@@ -143,6 +146,7 @@ bool TriggerWorld::setCircle(ColliderId id, float radius, Vec2 offset) {
     Impl::Collider* c = impl_->find(id);
     if (!c || c->kind != ColliderShape::Circle) return false;
     if (!Impl::finite(radius) || !Impl::finite(offset)) return false;
+    if (std::fabs(radius) == c->radius && offset == c->offset) return true;
     Impl::setCircleGeometry(*c, radius, offset);
     impl_->markDirty(id.slot);
     return true;
