@@ -49,6 +49,7 @@ Vec3 Quat::toEuler() const {
 }
 
 float Quat::eulerZ() const {
+    if (x == 0 && y == 0 && z == 0) return 0;  // unrotated, as most 2D bodies are
     float sinx = 2.0f * (w * x - y * z);
     if (std::fabs(sinx) > 0.9999f) return 0;  // gimbal lock, as toEuler
     return wrap360(std::atan2(2.0f * (x * y + w * z), 1 - 2.0f * (x * x + z * z)) * kRad2Deg);
