@@ -52,6 +52,7 @@ void World::attachTree(Entity* root, Entity* parent) {
         entities_.push_back(e);
         for (auto& c : e->components_) components_.push_back(c.get());
     }
+    startsPending_ = true;
     root->parent_ = nullptr;
     if (parent) {
         root->parent_ = parent;
@@ -65,6 +66,7 @@ void World::attachTree(Entity* root, Entity* parent) {
 
 void World::onComponentAdded(Component* c) {
     components_.push_back(c);
+    startsPending_ = true;
     Entity& e = c->entity();
     if (e.activeInHierarchy_) {
         c->created_ = true;
@@ -198,6 +200,8 @@ Entity* World::find(std::string_view path) const {
 // --- frame loop --------------------------------------------------------------------------
 
 void World::runStarts() {
+    if (!startsPending_) return;
+    startsPending_ = false;  // what a start below makes ready sets it again
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];

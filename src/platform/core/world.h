@@ -150,6 +150,7 @@ public:
 
 private:
     friend class Entity;
+    friend class Component;
     void runUpdates(int which);
     void runStarts();
     void processDestroys();
@@ -168,6 +169,9 @@ private:
     std::vector<Entity*> roots_;
     std::vector<Component*> components_;  // creation order; null while awaiting compaction
     bool componentsHaveHoles_ = false;
+    // Something may have become ready to start (added, enabled, activated) since the last
+    // look: most calls find nothing new, and the scan passes every component.
+    bool startsPending_ = true;
     std::vector<Entity*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Entity*> destroyBatch_;              // the queues' contents while processed
