@@ -48,6 +48,7 @@ ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bo
         slot = static_cast<uint32_t>(colliders.size());
         colliders.emplace_back();
         hot.emplace_back();
+        colliders.back().links.reserve(4);  // made with its pool object, not at its first contact
     }
     Collider& c = colliders[slot];
     c.alive = true;
