@@ -43,7 +43,6 @@ private:
     friend class Collider2D;
     BodyId body_;
     Vec2 velocity_;
-    bool moved_ = false;
 };
 
 class Collider2D : public Component {
