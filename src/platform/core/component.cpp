@@ -17,6 +17,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (on) entity_->world().startsPending_ = true;
     if (!created_ || destroying_ || !entity_->activeInHierarchy()) return;
     if (on) onEnable();
     else onDisable();

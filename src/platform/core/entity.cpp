@@ -143,6 +143,7 @@ void Entity::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !destroying_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        if (now) world_->startsPending_ = true;
         // Iterate by index: a callback may add components to this entity.
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();

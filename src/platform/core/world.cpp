@@ -59,8 +59,9 @@ void World::attachTree(Entity* root, Entity* parent) {
         e->attached_ = true;
         e->index_ = entities_.size();
         entities_.push_back(e);
-        for (auto& c : e->components_) components_.push_back(c.get());
+        for (auto& c : e->components_) track(c.get());
     }
+    startsPending_ = true;
     root->parent_ = nullptr;
     if (parent) {
         root->parent_ = parent;
@@ -72,8 +73,27 @@ void World::attachTree(Entity* root, Entity* parent) {
     root->refreshActive(parent ? parent->activeInHierarchy_ : true);
 }
 
-void World::onComponentAdded(Component* c) {
+void World::track(Component* c) {
     components_.push_back(c);
+    for (int k = 0; k < 3; ++k)
+        if (c->frameHooks_ & (1 << k)) hooked_[k].push_back(c);
+}
+
+void World::untrack(Component* c) {
+    auto gone = [this, c](std::vector<Component*>& list) {
+        auto it = std::find(list.begin(), list.end(), c);
+        if (it == list.end()) return;
+        *it = nullptr;
+        componentsHaveHoles_ = true;
+    };
+    gone(components_);
+    for (int k = 0; k < 3; ++k)
+        if (c->frameHooks_ & (1 << k)) gone(hooked_[k]);
+}
+
+void World::onComponentAdded(Component* c) {
+    track(c);
+    startsPending_ = true;
     Entity& e = c->entity();
     if (e.activeInHierarchy_) {
         c->created_ = true;
@@ -207,6 +227,8 @@ Entity* World::find(std::string_view path) const {
 // --- frame loop --------------------------------------------------------------------------
 
 void World::runStarts() {
+    if (!startsPending_) return;
+    startsPending_ = false;  // what a start below makes ready sets it again
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
@@ -218,11 +240,11 @@ void World::runStarts() {
 }
 
 void World::runUpdates(int which) {
-    size_t n = components_.size();  // components added during the pass wait for the next one
-    const uint8_t hook = which == 0 ? kFixedUpdateHook : which == 1 ? kUpdateHook : kLateUpdateHook;
+    const std::vector<Component*>& list = hooked_[which];
+    size_t n = list.size();  // components added during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !(c->frameHooks_ & hook)) continue;
+        Component* c = list[i];
+        if (!c) continue;
         if (!c->started_ || c->destroying_ || !c->enabled_ || !c->entity_->activeInHierarchy_) continue;
         if (which == 0) c->fixedUpdate();
         else if (which == 1) c->update();
@@ -299,7 +321,9 @@ void World::processDestroys() {
         destroyBatch_.clear();
     }
     if (componentsHaveHoles_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        auto compact = [](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); };
+        compact(components_);
+        for (auto& list : hooked_) compact(list);
         componentsHaveHoles_ = false;
     }
 }
@@ -312,8 +336,7 @@ void World::destroyComponentNow(Component* c) {
     }
     scheduler_.stopAll(*c);
     scheduler_.cancelInvokes(*c);
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) { *it = nullptr; componentsHaveHoles_ = true; }
+    untrack(c);
     auto& list = e->components_;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == c) { list.erase(list.begin() + long(i)); break; }
@@ -341,8 +364,7 @@ void World::destroyNow(Entity* root) {
         for (auto& c : e->components_) {
             scheduler_.stopAll(*c);
             scheduler_.cancelInvokes(*c);
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) { *it = nullptr; componentsHaveHoles_ = true; }
+            untrack(c.get());
         }
         // Swap-remove from the entity list, keeping indices right.
         size_t i = e->index_;

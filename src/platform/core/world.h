@@ -152,6 +152,7 @@ public:
 
 private:
     friend class Entity;
+    friend class Component;
     void runUpdates(int which);
     void runStarts();
     void processDestroys();
@@ -169,7 +170,15 @@ private:
     std::vector<Entity*> entities_;
     std::vector<Entity*> roots_;
     std::vector<Component*> components_;  // creation order; null while awaiting compaction
+    // Those with a fixed update, an update, a late update of their own, likewise: the frame
+    // passes only over them.
+    std::vector<Component*> hooked_[3];
+    void track(Component* c);
+    void untrack(Component* c);
     bool componentsHaveHoles_ = false;
+    // Something may have become ready to start (added, enabled, activated) since the last
+    // look: most calls find nothing new, and the scan passes every component.
+    bool startsPending_ = true;
     std::vector<Entity*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Entity*> destroyBatch_;              // the queues' contents while processed

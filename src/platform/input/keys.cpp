@@ -3,6 +3,7 @@
 #include <SDL2/SDL_keyboard.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace sf {
@@ -37,9 +38,24 @@ bool KeySet::released(SDL_Keycode k) const { return has(released_, k); }
 SDL_Keycode keyFromName(std::string_view name) {
     char buf[64];  // SDL wants a terminated string; key names are short
     if (name.empty() || name.size() >= sizeof buf) return SDLK_UNKNOWN;
+    // SDL compares the name with each of its keys in turn, and behaviours ask for the same few
+    // keys every frame: the last few answers are kept.
+    struct Known {
+        char name[sizeof buf];
+        size_t size = 0;
+        SDL_Keycode key = SDLK_UNKNOWN;
+    };
+    thread_local std::array<Known, 16> known;
+    thread_local size_t next = 0;
+    for (const Known& k : known)
+        if (k.size == name.size() && std::memcmp(k.name, name.data(), name.size()) == 0) return k.key;
     std::memcpy(buf, name.data(), name.size());
     buf[name.size()] = 0;
-    return SDL_GetKeyFromName(buf);
+    Known& slot = known[next++ % known.size()];
+    std::memcpy(slot.name, buf, name.size() + 1);
+    slot.size = name.size();
+    slot.key = SDL_GetKeyFromName(buf);
+    return slot.key;
 }
 
 }  // namespace sf

@@ -48,6 +48,13 @@ Vec3 Quat::toEuler() const {
     return {wrap360(ex * kRad2Deg), wrap360(ey * kRad2Deg), wrap360(ez * kRad2Deg)};
 }
 
+float Quat::eulerZ() const {
+    if (x == 0 && y == 0 && z == 0) return 0;  // unrotated, as most 2D bodies are
+    float sinx = 2.0f * (w * x - y * z);
+    if (std::fabs(sinx) > 0.9999f) return 0;  // gimbal lock, as toEuler
+    return wrap360(std::atan2(2.0f * (x * y + w * z), 1 - 2.0f * (x * x + z * z)) * kRad2Deg);
+}
+
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.normalized();
     if (f.length() < 1e-6f) return {};

@@ -62,6 +62,7 @@ struct Quat {
     static Quat axisAngle(Vec3 axis, float deg);
     static Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
     Vec3 toEuler() const;  // each angle in [0, 360)
+    float eulerZ() const;  // toEuler().z without the other two
     Quat operator*(const Quat& o) const;
     Vec3 rotate(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }

@@ -48,6 +48,7 @@ ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bo
         slot = static_cast<uint32_t>(colliders.size());
         colliders.emplace_back();
         hot.emplace_back();
+        colliders.back().links.reserve(4);  // made with its pool object, not at its first contact
     }
     Collider& c = colliders[slot];
     c.alive = true;
@@ -134,6 +135,9 @@ bool TriggerWorld::setBox(ColliderId id, Vec2 size, Vec2 offset, float angleDeg)
     Impl::Collider* c = impl_->find(id);
     if (!c || c->kind != ColliderShape::Box) return false;
     if (!Impl::finite(size) || !Impl::finite(offset) || !Impl::finite(angleDeg)) return false;
+    // The frame loop refreshes every shape each fixed step; most are as they were.
+    Vec2 abs{std::fabs(size.x), std::fabs(size.y)};
+    if (abs == c->size && offset == c->offset && angleDeg == c->angleDeg) return true;
     Impl::setBoxGeometry(*c, size, offset, angleDeg);
     impl_->markDirty(id.slot);
     return true;
@@ -143,6 +147,7 @@ bool TriggerWorld::setCircle(ColliderId id, float radius, Vec2 offset) {
     Impl::Collider* c = impl_->find(id);
     if (!c || c->kind != ColliderShape::Circle) return false;
     if (!Impl::finite(radius) || !Impl::finite(offset)) return false;
+    if (std::fabs(radius) == c->radius && offset == c->offset) return true;
     Impl::setCircleGeometry(*c, radius, offset);
     impl_->markDirty(id.slot);
     return true;

@@ -11,7 +11,7 @@ SF_REGISTER(Rigidbody2D)
 SF_REGISTER(BoxCollider2D)
 SF_REGISTER(CircleCollider2D)
 
-static float angleZ(const Entity& e) { return e.eulerAngles().z; }
+static float angleZ(const Entity& e) { return e.rotation().eulerZ(); }
 
 // --- Rigidbody2D ---------------------------------------------------------------------------
 
@@ -99,15 +99,19 @@ void Collider2D::refreshShape() {
     if (!ps || !id_) return;
     Entity& me = entity();
     Vec3 s = me.lossyScale();
-    Vec3 center = me.transformPoint(Vec3(offset));
     const Entity& owner = bodyRef_ ? bodyRef_->entity() : me;
-    Vec2 rel = owner.rotation().inverse().rotate(center - owner.position()).xy();
+    // On its body's own entity the shape is fixed in the body's frame: only scale moves it.
+    // Worked out through world space it would wobble by rounding as the body moves, and the
+    // trigger world would see a changed shape every step.
+    bool onOwner = &owner == &me;
+    Vec2 rel = onOwner ? mul(s, Vec3(offset)).xy()
+                       : owner.rotation().inverse().rotate(me.transformPoint(Vec3(offset)) - owner.position()).xy();
     if (isCircle()) {
         float r = circleRadius() * std::max(std::fabs(s.x), std::fabs(s.y));
         ps->triggers().setCircle(id_, r, rel);
     } else {
         Vec2 sz{boxSize().x * std::fabs(s.x), boxSize().y * std::fabs(s.y)};
-        ps->triggers().setBox(id_, sz, rel, angleZ(me) - angleZ(owner));
+        ps->triggers().setBox(id_, sz, rel, onOwner ? 0.0f : angleZ(me) - angleZ(owner));
     }
 }
 

@@ -42,6 +42,27 @@ Verdict circleBox(const b2CircleShape& c, const b2Transform& xfC, const b2Polygo
     return compare(dx * dx + dy * dy, c.m_radius, magnitude(world) + hx + hy);
 }
 
+// A box square to the world's axes: its centre and half extents, else false.
+bool squareBox(const b2PolygonShape& box, const b2Transform& xf, b2Vec2& centre, b2Vec2& half) {
+    if (xf.q.s != 0 || xf.q.c != 1 || box.m_normals[1].x != 1 || box.m_normals[1].y != 0) return false;
+    // Unrotated: the body's cosine is 1 and the corners lie straight off the centroid.
+    centre = xf.p + box.m_centroid;
+    half = box.m_vertices[2] - box.m_centroid;
+    return true;
+}
+
+Verdict boxes(const b2PolygonShape& a, const b2Transform& xfA, const b2PolygonShape& b,
+              const b2Transform& xfB) {
+    b2Vec2 ca, ha, cb, hb;
+    if (!squareBox(a, xfA, ca, ha) || !squareBox(b, xfB, cb, hb)) return Verdict::Unsure;
+    // Gaps along each axis: apart if either is open, overlapping if both are well closed.
+    float gx = std::fabs(cb.x - ca.x) - (ha.x + hb.x), gy = std::fabs(cb.y - ca.y) - (ha.y + hb.y);
+    float band = 1e-4f * (1 + ha.x + ha.y + hb.x + hb.y + std::max(magnitude(ca), magnitude(cb)));
+    if (gx > band || gy > band) return Verdict::Apart;
+    if (gx < -band && gy < -band) return Verdict::Overlap;
+    return Verdict::Unsure;
+}
+
 Verdict quick(const b2Shape& a, const b2Transform& xfA, const b2Shape& b,
               const b2Transform& xfB) {
     bool circleA = a.GetType() == b2Shape::e_circle, circleB = b.GetType() == b2Shape::e_circle;
@@ -54,7 +75,7 @@ Verdict quick(const b2Shape& a, const b2Transform& xfA, const b2Shape& b,
     if (circleB)
         return circleBox(static_cast<const b2CircleShape&>(b), xfB,
                          static_cast<const b2PolygonShape&>(a), xfA);
-    return Verdict::Unsure;
+    return boxes(static_cast<const b2PolygonShape&>(a), xfA, static_cast<const b2PolygonShape&>(b), xfB);
 }
 
 }  // namespace

@@ -40,7 +40,12 @@ bool TriggerGrid::cover(const b2AABB& box, GridCells& cells) {
 
 void TriggerGrid::insert(uint32_t slot, const GridCells& cells) {
     for (int32_t y = cells.y0; y <= cells.y1; ++y)
-        for (int32_t x = cells.x0; x <= cells.x1; ++x) buckets_[bucketOf(x, y)].push_back(slot);
+        for (int32_t x = cells.x0; x <= cells.x1; ++x) {
+            std::vector<uint32_t>& b = buckets_[bucketOf(x, y)];
+            // Room for a crowd at once: a bucket keeps it, and play does not regrow it step by step.
+            if (b.capacity() == 0) b.reserve(16);
+            b.push_back(slot);
+        }
 }
 
 void TriggerGrid::remove(uint32_t slot, const GridCells& cells) {

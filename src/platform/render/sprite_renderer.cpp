@@ -77,6 +77,8 @@ WorldBox SpriteRenderer::bounds() const {
     Vec2 size{f.worldSize().x * std::fabs(s.x), f.worldSize().y * std::fabs(s.y)};
     Vec2 lo{-f.pivot.x * size.x, -f.pivot.y * size.y};
     Quat r = entity().rotation();
+    // Most sprites are unrotated: their corners are the two ends of the box as they stand.
+    if (r.x == 0 && r.y == 0 && r.z == 0) return {p.xy() + lo, p.xy() + (lo + size)};
     WorldBox b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
     for (Vec2 c : {lo, Vec2{lo.x + size.x, lo.y}, Vec2{lo.x, lo.y + size.y}, lo + size}) {
         Vec3 w = p + r.rotate(Vec3(c));

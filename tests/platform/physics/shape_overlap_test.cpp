@@ -84,6 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Boxes get no skin: a gap of 0.001 stays a gap.
         C{"BoxesJustInside", {box({1, 1}), {0, 0}}, {box({1, 1}), {1 - kEps, 0}}, true},
         C{"BoxesJustApart", {box({1, 1}), {0, 0}}, {box({1, 1}), {1 + kEps, 0}}, false},
+        // Offset boxes far from the origin, corner to corner: both axes must close.
+        C{"OffsetBoxesCornerInside", {box({2, 1}, 0, {0.5f, 0.25f}), {40, 30}},
+          {box({1, 3}), {41.5f + 0.5f - kEps, 30.25f + 2 - kEps}}, true},
+        C{"OffsetBoxesCornerApart", {box({2, 1}, 0, {0.5f, 0.25f}), {40, 30}},
+          {box({1, 3}), {41.5f + 0.5f - kEps, 30.25f + 2 + kEps}}, false},
         // A thin bar along the diagonal (by body or by local angle) against small probes.
         C{"UnrotatedBarOnAxis", {box({2, 0.2f}), {0, 0}}, {circle(0.1f), {0.9f, 0}}, true},
         C{"UnrotatedBarOffDiagonal", {box({2, 0.2f}), {0, 0}},
