@@ -64,6 +64,10 @@ void BusyClassicFrame(benchmark::State& st) {
         engine.frame(1.0 / 60);
         alive.clear();
         engine.world().findAllWithTag("invaders", alive);
+        // The autopilot would clear the wave, and the timed frames would see an empty field:
+        // nobody dies.
+        for (sf::Entity* e : alive)
+            if (auto* hp = e->getComponent<sf::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
         if (f > 60 * 8 && alive.size() >= 16) break;
     }
     long allocs = 0, frames = 0;
