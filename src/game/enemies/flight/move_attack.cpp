@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "game/audio/sound_manager.h"
 #include "game/enemies/combat/capture_player.h"
@@ -166,6 +167,14 @@ PathTween diveTween(Entity& e, std::span<const Vec3> points, float speed, float 
         .setLookAt(lookAhead, kLookForward, kLookUp);
 }
 
+// A tween callback that runs `step` on the diver only while the diver is still there.
+template <class F>
+auto onDiver(MoveAttack* diver, F step) {
+    return [self = Ref<MoveAttack>(diver), step](auto... args) {
+        if (MoveAttack* m = self.get()) std::invoke(step, *m, args...);
+    };
+}
+
 }  // namespace
 
 void MoveAttack::attackType1(int doloops) {
@@ -176,64 +185,49 @@ void MoveAttack::attackType1(int doloops) {
     // other without end while the sprite stays visible.
     if (beam && beam->enabled() && !beam->HavePlayer && !returning_) _resetPosition(&e);
     const std::vector<Vec3>& loop = setupFor(e.position().x);
-    Ref<MoveAttack> self = this;
-    auto onWaypoint = [self](int i) {
-        if (MoveAttack* m = self.get()) m->fireLaserONwaypoint(i);
-    };
+    const auto fireAt = onDiver(this, &MoveAttack::fireLaserONwaypoint);
+    const auto thenPlunge = onDiver(this, &MoveAttack::plunge);
     const bool sharp = visible();
     if (arcadeNow() && levelNow() % 2 == 0) {
         tweens().killTweensOf(target(e));
         if (!sharp) {
-            PathTween a = diveTween(e, loop, pathDuration, 0.025f, EASETYPE1).setRelative().onWaypointChange(onWaypoint);
-            PathTween b = diveTween(e, waypoints, pathDuration, 0.025f, EASETYPE2).onWaypointChange(onWaypoint);
-            tweens().sequence().append(a).append(b).appendCallback([self] {
-                if (MoveAttack* m = self.get()) m->plunge();
-            }).setLoops(doloops).setRealTime();
+            PathTween a = diveTween(e, loop, pathDuration, 0.025f, EASETYPE1).setRelative().onWaypointChange(fireAt);
+            PathTween b = diveTween(e, waypoints, pathDuration, 0.025f, EASETYPE2).onWaypointChange(fireAt);
+            tweens().sequence().append(a).append(b).appendCallback(thenPlunge).setLoops(doloops).setRealTime();
             return;
         }
-        diveTween(e, loop, pathDuration, 0.015f, EASETYPE1).setRelative().onWaypointChange(onWaypoint).onComplete([self] {
-            MoveAttack* m = self.get();
-            if (!m) return;
-            Ref<MoveAttack> again = m;
-            diveTween(m->entity(), m->waypoints, m->pathDuration, 0.015f, m->EASETYPE2)
-                .setRealTime()
-                .onWaypointChange([again](int i) {
-                    if (MoveAttack* n = again.get()) n->fireLaserONwaypoint(i);
-                })
-                .onComplete([again] {
-                    if (MoveAttack* n = again.get()) n->plunge();
-                });
-        });
+        diveTween(e, loop, pathDuration, 0.015f, EASETYPE1)
+            .setRelative()
+            .onWaypointChange(fireAt)
+            .onComplete(onDiver(this, [](MoveAttack& m) {
+                diveTween(m.entity(), m.waypoints, m.pathDuration, 0.015f, m.EASETYPE2)
+                    .setRealTime()
+                    .onWaypointChange(onDiver(&m, &MoveAttack::fireLaserONwaypoint))
+                    .onComplete(onDiver(&m, &MoveAttack::plunge));
+            }));
         return;
     }
     if (!sharp) {
         tweens().killTweensOf(target(e));
-        diveTween(e, waypoints, pathDuration, 0.025f, EASETYPE1).onWaypointChange(onWaypoint).onComplete([self] {
-            if (MoveAttack* m = self.get()) m->plunge();
-        });
+        diveTween(e, waypoints, pathDuration, 0.025f, EASETYPE1).onWaypointChange(fireAt).onComplete(thenPlunge);
         return;
     }
-    diveTween(e, loop, pathDuration, 0.015f, EASETYPE1).setRelative().onWaypointChange(onWaypoint).onComplete([self] {
-        MoveAttack* m = self.get();
-        if (!m) return;
-        Ref<MoveAttack> again = m;
-        diveTween(m->entity(), m->waypoints, m->pathDuration, 0.015f, m->EASETYPE2)
-            .onWaypointChange([again](int i) {
-                if (MoveAttack* n = again.get()) n->fireLaserONwaypoint(i);
-            })
-            .onComplete([again] {
-                if (MoveAttack* n = again.get()) n->plunge();
-            });
-    });
+    diveTween(e, loop, pathDuration, 0.015f, EASETYPE1)
+        .setRelative()
+        .onWaypointChange(fireAt)
+        .onComplete(onDiver(this, [](MoveAttack& m) {
+            diveTween(m.entity(), m.waypoints, m.pathDuration, 0.015f, m.EASETYPE2)
+                .onWaypointChange(onDiver(&m, &MoveAttack::fireLaserONwaypoint))
+                .onComplete(onDiver(&m, &MoveAttack::plunge));
+        }));
 }
 
 void MoveAttack::plunge() {
     Entity& e = entity();
     if (!visible()) e.setRotation(Quat::axisAngle({0, 0, 1}, 180));
-    Ref<MoveAttack> self = this;
-    tweens().moveY(target(e), kPlungeY, kPlungeTime).onComplete([self] {
-        if (MoveAttack* m = self.get()) m->_resetPosition(&m->entity());
-    });
+    tweens().moveY(target(e), kPlungeY, kPlungeTime).onComplete(onDiver(this, [](MoveAttack& m) {
+        m._resetPosition(&m.entity());
+    }));
 }
 
 void MoveAttack::attackType2() {
@@ -242,10 +236,9 @@ void MoveAttack::attackType2() {
     player = ship();
     const float floor = player ? player->position().y - 5 : e.position().y - 5;
     tweens().rotate(target(e), {0, 0, 180}, kTurnTime);
-    Ref<MoveAttack> self = this;
-    tweens().moveY(target(e), floor, 5).setSpeedBased().setEase(Ease::InBack).onComplete([self] {
-        if (MoveAttack* m = self.get()) m->_resetPosition(&m->entity());
-    });
+    tweens().moveY(target(e), floor, 5).setSpeedBased().setEase(Ease::InBack).onComplete(onDiver(this, [](MoveAttack& m) {
+        m._resetPosition(&m.entity());
+    }));
 }
 
 void MoveAttack::attackType3() {
@@ -259,55 +252,36 @@ void MoveAttack::attackType3() {
     e.setParent(nullptr);
     player = ship();
     tweens().rotate(target(e), {0, 0, 180}, kTurnTime);
-    Ref<MoveAttack> self = this;
+    const auto fireAt = onDiver(this, &MoveAttack::fireLaserONwaypoint);
     diveTween(e, loop, pathDuration, 0.015f, EASETYPE1)
         .setRelative()
-        .onWaypointChange([self](int i) {
-            if (MoveAttack* m = self.get()) m->fireLaserONwaypoint(i);
-        })
-        .onComplete([self] {
-            MoveAttack* m = self.get();
-            if (!m) return;
-            Ref<MoveAttack> again = m;
-            diveTween(m->entity(), m->sweep_, m->pathDuration, 0.015f, m->EASETYPE1)
-                .onWaypointChange([again](int i) {
-                    if (MoveAttack* n = again.get()) n->fireLaserONwaypoint(i);
-                })
-                .onComplete([again] {
-                    if (MoveAttack* n = again.get())
-                        if (MoveToStart* home = n->moveToStart.get()) home->setEnabled(true);
-                });
-        });
+        .onWaypointChange(fireAt)
+        .onComplete(onDiver(this, [](MoveAttack& m) {
+            diveTween(m.entity(), m.sweep_, m.pathDuration, 0.015f, m.EASETYPE1)
+                .onWaypointChange(onDiver(&m, &MoveAttack::fireLaserONwaypoint))
+                .onComplete(onDiver(&m, [](MoveAttack& n) {
+                    if (MoveToStart* home = n.moveToStart.get()) home->setEnabled(true);
+                }));
+        }));
 }
 
 void MoveAttack::attackSpecial() {
     attacking = true;
     Entity& e = entity();
-    Ref<MoveAttack> self = this;
-    diveTween(e, setupFor(e.position().x), pathDuration, 0.025f, EASETYPE1).setRelative().onComplete([self] {
-        MoveAttack* m = self.get();
-        if (!m) return;
-        Entity& me = m->entity();
-        Ref<MoveAttack> again = m;
+    diveTween(e, setupFor(e.position().x), pathDuration, 0.025f, EASETYPE1).setRelative().onComplete(onDiver(this, [](MoveAttack& m) {
+        Entity& me = m.entity();
         tweens().rotate(target(me), {0, 0, 180}, 0.1f).setEase(Ease::InOutQuad);
-        tweens().moveY(target(me), 1.5f, 8.25f).setSpeedBased().setEase(Ease::InSine).onComplete([again] {
-            MoveAttack* n = again.get();
-            if (!n) return;
-            Entity& ne = n->entity();
-            if (!n->specialBulletAttack.name.empty())
-                n->world().instantiate(n->specialBulletAttack.name, ne.position(), Quat{}, &ne);
-            Ref<MoveAttack> last = n;
+        tweens().moveY(target(me), 1.5f, 8.25f).setSpeedBased().setEase(Ease::InSine).onComplete(onDiver(&m, [](MoveAttack& n) {
+            Entity& ne = n.entity();
+            if (!n.specialBulletAttack.name.empty())
+                n.world().instantiate(n.specialBulletAttack.name, ne.position(), Quat{}, &ne);
             // Hold still for a moment before the drop.
-            tweens().moveX(target(ne), ne.position().x, 0.75f).onComplete([last] {
-                MoveAttack* o = last.get();
-                if (!o) return;
-                Ref<MoveAttack> end = o;
-                tweens().moveY(target(o->entity()), -7.1f, 6.5f).setSpeedBased().setEase(Ease::InSine).onComplete([end] {
-                    if (MoveAttack* p = end.get()) p->_resetPosition(&p->entity());
-                });
-            });
-        });
-    });
+            tweens().moveX(target(ne), ne.position().x, 0.75f).onComplete(onDiver(&n, [](MoveAttack& o) {
+                tweens().moveY(target(o.entity()), -7.1f, 6.5f).setSpeedBased().setEase(Ease::InSine).onComplete(
+                    onDiver(&o, [](MoveAttack& p) { p._resetPosition(&p.entity()); }));
+            }));
+        }));
+    }));
 }
 
 void MoveAttack::BonusAttack() {
