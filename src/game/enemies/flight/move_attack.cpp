@@ -196,15 +196,7 @@ void MoveAttack::attackType1(int doloops) {
             tweens().sequence().append(a).append(b).appendCallback(thenPlunge).setLoops(doloops).setRealTime();
             return;
         }
-        diveTween(e, loop, pathDuration, 0.015f, EASETYPE1)
-            .setRelative()
-            .onWaypointChange(fireAt)
-            .onComplete(onDiver(this, [](MoveAttack& m) {
-                diveTween(m.entity(), m.waypoints, m.pathDuration, 0.015f, m.EASETYPE2)
-                    .setRealTime()
-                    .onWaypointChange(onDiver(&m, &MoveAttack::fireLaserONwaypoint))
-                    .onComplete(onDiver(&m, &MoveAttack::plunge));
-            }));
+        loopThenDive(loop, true);
         return;
     }
     if (!sharp) {
@@ -212,13 +204,19 @@ void MoveAttack::attackType1(int doloops) {
         diveTween(e, waypoints, pathDuration, 0.025f, EASETYPE1).onWaypointChange(fireAt).onComplete(thenPlunge);
         return;
     }
-    diveTween(e, loop, pathDuration, 0.015f, EASETYPE1)
+    loopThenDive(loop, false);
+}
+
+// The dive of a visible enemy: the set-up loop from where it is, the dive path (on real time in
+// boss mode's even levels), then the plunge.
+void MoveAttack::loopThenDive(const std::vector<Vec3>& loop, bool realTime) {
+    diveTween(entity(), loop, pathDuration, 0.015f, EASETYPE1)
         .setRelative()
-        .onWaypointChange(fireAt)
-        .onComplete(onDiver(this, [](MoveAttack& m) {
-            diveTween(m.entity(), m.waypoints, m.pathDuration, 0.015f, m.EASETYPE2)
-                .onWaypointChange(onDiver(&m, &MoveAttack::fireLaserONwaypoint))
-                .onComplete(onDiver(&m, &MoveAttack::plunge));
+        .onWaypointChange(onDiver(this, &MoveAttack::fireLaserONwaypoint))
+        .onComplete(onDiver(this, [realTime](MoveAttack& m) {
+            PathTween path = diveTween(m.entity(), m.waypoints, m.pathDuration, 0.015f, m.EASETYPE2);
+            if (realTime) path.setRealTime();
+            path.onWaypointChange(onDiver(&m, &MoveAttack::fireLaserONwaypoint)).onComplete(onDiver(&m, &MoveAttack::plunge));
         }));
 }
 

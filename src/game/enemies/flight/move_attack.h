@@ -72,6 +72,7 @@ private:
     void initAttackVector();
     void moveAtk();
     void attackType1(int doloops);
+    void loopThenDive(const std::vector<Vec3>& loop, bool realTime);
     void attackType2();
     void attackType3();
     void attackSpecial();
