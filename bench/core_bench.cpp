@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/core/component.h"
-#include "platform/core/content.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -71,7 +71,7 @@ std::filesystem::path makeTemplateDir() {
 
 void InstantiateAndDestroyFortyEntityTemplate(benchmark::State& st) {
     log::setQuiet(true);
-    Content content(makeTemplateDir());
+    SceneLoader content(makeTemplateDir());
     World w;
     w.setContent(&content);
     content.templateDesc("formation");  // read and checked once, as in the game

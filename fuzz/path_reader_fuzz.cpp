@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/enemies/flight/path_resource.h"
-#include "platform/content/content_log.h"
+#include "platform/storage/content_log.h"
 #include "platform/tween/path.h"
 
 namespace {

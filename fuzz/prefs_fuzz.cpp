@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/prefs_format.h"
+#include "platform/storage/prefs_format.h"
 
 namespace {
 

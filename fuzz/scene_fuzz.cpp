@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/content/content_log.h"
+#include "platform/storage/content_log.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"

@@ -12,8 +12,8 @@
 #include <optional>
 #include <random>
 
-#include "platform/content/content_log.h"
-#include "platform/content/prefs_path.h"
+#include "platform/storage/content_log.h"
+#include "platform/storage/prefs_path.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

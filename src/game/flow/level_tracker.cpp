@@ -1,7 +1,7 @@
 #include "game/flow/level_tracker.h"
 
 #include "game/flow/pref_keys.h"
-#include "platform/content/prefs.h"
+#include "platform/storage/prefs.h"
 #include "platform/core/world.h"
 
 namespace sf {

@@ -1,6 +1,6 @@
 #include "game/flow/ui_manager.h"
 
-#include "platform/content/prefs.h"
+#include "platform/storage/prefs.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
 #include "platform/ui/rect_transform.h"

@@ -1,6 +1,6 @@
 #include "platform/audio/json_fields.h"
 
-#include "platform/content/json_limits.h"
+#include "platform/storage/json_limits.h"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <mutex>
 
-#include "platform/core/content.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/entity.h"
 
 namespace sf {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/content/resources.h"
+#include "platform/storage/resources.h"
 #include "platform/core/registry.h"
 #include "platform/math/math.h"
 
@@ -21,7 +21,7 @@ class Component;
 
 // Where a value is being read from, for error messages, and how ids of the file resolve.
 struct LoadCtx {
-    Content* content = nullptr;
+    SceneLoader* content = nullptr;
     std::string file;
     std::string pointer;
     bool dryRun = false;  // validating a template: references are checked, not bound

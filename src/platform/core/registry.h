@@ -23,7 +23,7 @@ namespace sf {
 
 class Component;
 class Entity;
-class Content;
+class SceneLoader;
 struct LoadCtx;
 struct RemapCtx;
 

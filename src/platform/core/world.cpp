@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/content.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
 

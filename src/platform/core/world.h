@@ -21,7 +21,7 @@
 
 namespace sf {
 
-class Content;
+class SceneLoader;
 
 namespace detail {
 // Each service type's slot in a world's service table, numbered on first use: a lookup is an
@@ -128,8 +128,8 @@ public:
     }
 
     // --- content and scenes ----------------------------------------------------------------
-    void setContent(Content* c) { content_ = c; }
-    Content* content() const { return content_; }
+    void setContent(SceneLoader* c) { content_ = c; }
+    SceneLoader* content() const { return content_; }
     // Switch at the end of this frame.
     void loadScene(const std::string& name);
     // Load in the background; switches once progress reaches 1.
@@ -143,7 +143,7 @@ public:
     void broadcastFocus(bool focused);
     void broadcastQuit();
 
-    // Used by Entity/Component/Content.
+    // Used by Entity/Component/SceneLoader.
     void attachTree(Entity* root, Entity* parent);  // runs creation/enable callbacks
     Entity* newDetachedEntity();
     // Deletes a tree that was never attached (a build that failed half-way), without callbacks.
@@ -192,7 +192,7 @@ private:
     std::vector<Delayed> delayedDestroys_;
     std::vector<System*> systems_;
     std::vector<void*> services_;  // by detail::serviceSlot
-    Content* content_ = nullptr;
+    SceneLoader* content_ = nullptr;
     std::string sceneName_;
     std::string pendingScene_;
     std::unique_ptr<SceneLoad> asyncLoad_;

@@ -5,8 +5,8 @@
 #include "platform/audio/clip_bank.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_levels.h"
-#include "platform/content/prefs.h"
-#include "platform/core/content.h"
+#include "platform/storage/prefs.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/engine/tween_system.h"
@@ -26,7 +26,7 @@
 namespace sf {
 
 struct Engine::Impl {
-    Content content;
+    SceneLoader content;
     World world;
     Prefs prefs;
     std::unique_ptr<Renderer> renderer;
@@ -110,7 +110,7 @@ Engine::~Engine() {
 }
 
 World& Engine::world() { return impl_->world; }
-Content& Engine::content() { return impl_->content; }
+SceneLoader& Engine::content() { return impl_->content; }
 Prefs& Engine::prefs() { return impl_->prefs; }
 Renderer& Engine::renderer() { return *impl_->renderer; }
 RenderSystem& Engine::renderSystem() { return *impl_->render; }

@@ -8,7 +8,7 @@
 namespace sf {
 
 class World;
-class Content;
+class SceneLoader;
 class Prefs;
 class Renderer;
 class RenderSystem;
@@ -35,7 +35,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     World& world();
-    Content& content();
+    SceneLoader& content();
     Prefs& prefs();
     Renderer& renderer();
     RenderSystem& renderSystem();

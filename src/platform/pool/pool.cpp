@@ -1,6 +1,6 @@
 #include "platform/pool/pool.h"
 
-#include "platform/core/content.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/tween/engine.h"
+#include "platform/tween/detail/records.h"
 #include "platform/tween/oscillation.h"
 
 namespace sf {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/tween/engine.h"
+#include "platform/tween/detail/records.h"
 
 namespace sf {
 

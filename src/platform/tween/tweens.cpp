@@ -1,7 +1,7 @@
 // The driver loop, the pools, the timing of single tweens, and ending tweens.
 #include <algorithm>
 
-#include "platform/tween/engine.h"
+#include "platform/tween/detail/records.h"
 
 namespace sf {
 

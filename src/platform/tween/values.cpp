@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/tween/engine.h"
+#include "platform/tween/detail/records.h"
 #include "platform/tween/oscillation.h"
 
 namespace sf {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/sound_manager.h"
-#include "game/fixtures/g1/g1_support.h"
+#include "game/fixtures/flow/flow_support.h"
 #include "harness.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -15,8 +15,8 @@ using namespace sf;
 namespace {
 
 struct SoundFixture : ::testing::Test {
-    test::Harness h{g1::contentDir()};
-    g1::TraceCapture trace;
+    test::Harness h{flow_fixture::contentDir()};
+    flow_fixture::TraceCapture trace;
     SoundManager* sm = nullptr;
     void SetUp() override {
         h.open("G1Sound");
@@ -183,8 +183,8 @@ TEST_F(SoundFixture, PlaySoundHelperGoesThroughTheLiveManager) {
 }
 
 TEST(SoundManagers, ASecondManagerRemovesTheFirstAndDoesNotTakeItsPlace) {
-    test::Harness h{g1::contentDir()};
-    g1::TraceCapture trace;
+    test::Harness h{flow_fixture::contentDir()};
+    flow_fixture::TraceCapture trace;
     h.open("G1TwoSounds");
     h.frames(2);
     EXPECT_TRUE(trace.logged("error: too many SoundManagers active"));

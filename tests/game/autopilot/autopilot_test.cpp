@@ -7,7 +7,7 @@
 
 #include "game/autopilot/autopilot.h"
 #include "game/enemies/combat/capture_player.h"
-#include "game/fixtures/g4/g4_scene.h"
+#include "game/fixtures/waves/waves_scene.h"
 #include "game/player/pickups.h"
 #include "platform/input/input.h"
 
@@ -16,7 +16,7 @@ using namespace sf;
 namespace {
 
 struct Pilot : ::testing::Test {
-    test::Harness h{g4::contentDir()};
+    test::Harness h{waves_fixture::contentDir()};
     Entity* ship = nullptr;
 
     void SetUp() override {

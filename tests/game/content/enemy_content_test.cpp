@@ -19,8 +19,8 @@
 #include "game/enemies/combat/spawner.h"
 #include "game/flow/wave_spawner.h"
 #include "harness.h"
-#include "platform/content/content_log.h"
-#include "platform/core/content.h"
+#include "platform/storage/content_log.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/entity.h"
 
 using namespace sf;
@@ -80,7 +80,7 @@ std::vector<std::string> templatesIn(const std::string& sub) {
     return out;
 }
 
-// Content::build hands back a detached tree, which only attaching gives to the world; the trees
+// SceneLoader::build hands back a detached tree, which only attaching gives to the world; the trees
 // these tests only read are discarded here.
 class Built {
 public:
@@ -324,7 +324,7 @@ struct LevelFacts {
 // What a level releases: each wave's group, its one spawner and the templates it places.
 LevelFacts factsOf(test::Harness& h, const std::string& level, std::set<Spawner::mState>& patterns) {
     LevelFacts facts;
-    Content& content = *h.world().content();
+    SceneLoader& content = *h.world().content();
     Built root{content.build(h.world(), level)};
     auto* seq = root->getComponent<waveSpawner>();
     EXPECT_NE(seq, nullptr);

@@ -13,8 +13,8 @@
 #include "game/player/ship_skin.h"
 #include "harness.h"
 #include "platform/audio/audio_source.h"
-#include "platform/content/prefs.h"
-#include "platform/core/content.h"
+#include "platform/storage/prefs.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/entity.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
@@ -68,7 +68,7 @@ constexpr const char* kNoHandOver = "ggPS is not registered: link sf_services in
 
 TEST(ShippedContent, EveryTemplateAndSceneLoads) {
     ASSERT_NE(Registry::get().find("ggPS"), nullptr) << kNoHandOver;
-    Content content(kContent);
+    SceneLoader content(kContent);
     try {
         content.checkAll();
     } catch (const ContentError& e) {

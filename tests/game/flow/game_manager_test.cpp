@@ -3,11 +3,11 @@
 // the first-wave check and the game-over count-up.
 #include <gtest/gtest.h>
 
-#include "game/fixtures/g1/g1_support.h"
+#include "game/fixtures/flow/flow_support.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/score_manager.h"
 #include "harness.h"
-#include "platform/content/prefs.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -17,8 +17,8 @@ using namespace sf;
 namespace {
 
 struct FlowFixture : ::testing::Test {
-    test::Harness h{g1::contentDir()};
-    g1::TraceCapture trace;
+    test::Harness h{flow_fixture::contentDir()};
+    flow_fixture::TraceCapture trace;
     GameManager* gm = nullptr;
     LevelTracker& tracker = sharedAsset<LevelTracker>("LevelTracker");
 
@@ -27,8 +27,8 @@ struct FlowFixture : ::testing::Test {
     // The fixture's level templates hold no wave sequencer: no reader unless a test sets one.
     void SetUp() override {
         tracker = {};
-        g1::G1RunOnActiveProbe::calls = 0;
-        g1::G1LevelProbe::created = 0;
+        flow_fixture::FlowRunOnActiveProbe::calls = 0;
+        flow_fixture::FlowLevelProbe::created = 0;
         setFirstWaveReader({});
     }
     void TearDown() override { setFirstWaveReader(registered); }
@@ -98,7 +98,7 @@ TEST_F(FlowFixture, FirstFrameSetsUpTheFirstLevel) {
     EXPECT_EQ(caption(), "Level 1");
     EXPECT_EQ(levelsUnderHolder(), std::vector<std::string>{"L0"});
     EXPECT_EQ(gm->thelevel->position(), gm->entity().position());
-    EXPECT_EQ(g1::G1LevelProbe::created, 1);
+    EXPECT_EQ(flow_fixture::FlowLevelProbe::created, 1);
     EXPECT_EQ(lit(gm->flags), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(litIcons(), 3);
     EXPECT_TRUE(gm->RemoveIfNotLevel1[0]->activeSelf());
@@ -108,7 +108,7 @@ TEST_F(FlowFixture, LifeIconsAtSetUpFollowLivesUpToTheTenIcons) {
     const std::vector<std::pair<int, int>> cases = {{0, 0}, {3, 3}, {10, 10}, {12, 10}};
     for (auto [lives, shown] : cases) {
         SCOPED_TRACE("lives " + std::to_string(lives));
-        test::Harness fresh{g1::contentDir()};
+        test::Harness fresh{flow_fixture::contentDir()};
         fresh.open("G1Flow");
         GameManager* g = GameManager::current.get();
         g->lives = lives;
@@ -211,7 +211,7 @@ TEST_F(FlowFixture, NextLevelAdvancesToTheNextTemplate) {
 TEST_F(FlowFixture, NextLevelWrapsToZeroAfterLevel200) {
     for (const char* scene : {"G1Flow", "BossMode"}) {
         SCOPED_TRACE(scene);
-        test::Harness fresh{g1::contentDir()};
+        test::Harness fresh{flow_fixture::contentDir()};
         fresh.engine.prefs().setInt("arcade", 150);
         tracker = {};
         fresh.open(scene);
@@ -236,8 +236,8 @@ TEST_F(FlowFixture, BossModeRaisesStoredProgressOnlyWhenTheNewLevelReachesIt) {
     };
     for (Case c : {Case{3, 5, true}, Case{5, 5, true}, Case{9, 9, false}}) {
         SCOPED_TRACE("stored " + std::to_string(c.stored));
-        test::Harness fresh{g1::contentDir()};
-        g1::TraceCapture t;
+        test::Harness fresh{flow_fixture::contentDir()};
+        flow_fixture::TraceCapture t;
         fresh.engine.prefs().setInt("arcade", c.stored);
         tracker = {};
         tracker._lastLevel = 4;
@@ -286,11 +286,11 @@ TEST_F(FlowFixture, AMissingFirstWaveEndsTheAdvanceBeforeTheNewLevelIsMade) {
     runNextLevel();
     EXPECT_EQ(read, (std::vector<std::string>{"L0", "L1"}));
     bool raised = false;
-    for (auto& l : trace.logs()) raised |= l.find("Wave cannot be emtpy.g1/levels/l1 ") != std::string::npos;
+    for (auto& l : trace.logs()) raised |= l.find("Wave cannot be emtpy.flow/levels/l1 ") != std::string::npos;
     EXPECT_TRUE(raised);
     EXPECT_TRUE(levelsUnderHolder().empty());  // the old level went, the new one never came
     EXPECT_FALSE(gm->thelevel);
-    EXPECT_EQ(g1::G1LevelProbe::created, 1);  // the copies the reader saw never woke up
+    EXPECT_EQ(flow_fixture::FlowLevelProbe::created, 1);  // the copies the reader saw never woke up
     for (Entity* e : h.world().topLevel()) EXPECT_TRUE(e->name.empty() || e->name[0] != 'L') << e->name;
 }
 
@@ -301,7 +301,7 @@ TEST_F(FlowFixture, WithEveryFirstWavePresentTheAdvanceGoesOn) {
     runNextLevel();
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(levelsUnderHolder(), std::vector<std::string>{"L1"});
-    EXPECT_EQ(g1::G1LevelProbe::created, 2);
+    EXPECT_EQ(flow_fixture::FlowLevelProbe::created, 2);
 }
 
 TEST_F(FlowFixture, CompleteOpensTheWindowOnlyWhenNoInvaderIsLeft) {
@@ -353,7 +353,7 @@ TEST_F(FlowFixture, GameOverCountsTheScoreUpInFiftiethsAboveOneThousand) {
     trace.clear();
     gm->showVideoReward();
     EXPECT_TRUE(gm->rewardVideo->activeSelf());
-    EXPECT_EQ(g1::G1RunOnActiveProbe::calls, 1);
+    EXPECT_EQ(flow_fixture::FlowRunOnActiveProbe::calls, 1);
     auto* text = gm->ScoreText.get();
     std::vector<std::string> shown{text->text()};
     for (int i = 0; i < 60; ++i) {
@@ -370,7 +370,7 @@ TEST_F(FlowFixture, GameOverCountsTheScoreUpInFiftiethsAboveOneThousand) {
     EXPECT_EQ(lit(gm->failedflags), (std::vector<bool>{true, false, false}));
 
     gm->showVideoReward();  // the panel is up already: the ad is not asked again
-    EXPECT_EQ(g1::G1RunOnActiveProbe::calls, 1);
+    EXPECT_EQ(flow_fixture::FlowRunOnActiveProbe::calls, 1);
 }
 
 TEST_F(FlowFixture, GameOverAtOneThousandShowsTheScoreWithoutCounting) {

@@ -1,11 +1,11 @@
 // The menu stand-in's play buttons with their loading screen, and the panel tweens.
 #include <gtest/gtest.h>
 
-#include "game/fixtures/g1/g1_support.h"
+#include "game/fixtures/flow/flow_support.h"
 #include "game/flow/game_play_buttons.h"
 #include "game/flow/ui_manager.h"
 #include "harness.h"
-#include "platform/content/prefs.h"
+#include "platform/storage/prefs.h"
 #include "platform/core/application.h"
 #include "platform/render/animator.h"
 #include "platform/ui/rect_transform.h"
@@ -17,8 +17,8 @@ using namespace sf;
 namespace {
 
 struct MenuFixture : ::testing::Test {
-    test::Harness h{g1::contentDir()};
-    g1::TraceCapture trace;
+    test::Harness h{flow_fixture::contentDir()};
+    flow_fixture::TraceCapture trace;
     GamePlayButtons* buttons = nullptr;
     UIManager* panels = nullptr;
     void open() {
@@ -40,7 +40,7 @@ TEST_F(MenuFixture, FirstFrameDropsTheLevelKeyAndShowsTheVersion) {
 
 TEST_F(MenuFixture, PlayButtonStoresTheAdChoiceOnlyWhenNoneWasMade) {
     for (auto [before, after] : std::vector<std::pair<int, int>>{{-1, 1}, {0, 0}, {1, 1}}) {
-        test::Harness fresh{g1::contentDir()};
+        test::Harness fresh{flow_fixture::contentDir()};
         fresh.engine.prefs().setInt("npa", before);
         fresh.open("G1Menu");
         fresh.frames(1);

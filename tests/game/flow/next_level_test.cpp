@@ -3,22 +3,22 @@
 // row repeated for scene content.
 #include <gtest/gtest.h>
 
-#include "game/fixtures/g4/g4_scene.h"
+#include "game/fixtures/waves/waves_scene.h"
 #include "game/flow/flags_lives_manager.h"
 #include "game/flow/next_level.h"
-#include "platform/content/prefs.h"
+#include "platform/storage/prefs.h"
 
 using namespace sf;
 
 namespace {
 
-struct NextLevel : g4::PlayScene {
+struct NextLevel : waves_fixture::PlayScene {
     nextLevel* button = nullptr;
     Entity* video = nullptr;
 
     void SetUp() override {
         PlayScene::SetUp();
-        gm().levels = {g4::templ("levels/one_wave"), g4::templ("levels/one_wave")};
+        gm().levels = {waves_fixture::templ("levels/one_wave"), waves_fixture::templ("levels/one_wave")};
         frames(1);
         gm().missionComplete->setActive(true);
         button = world().findObjectOfType<nextLevel>();
@@ -29,7 +29,7 @@ struct NextLevel : g4::PlayScene {
 };
 
 TEST_F(NextLevel, ClassicModeAdvances) {
-    g4::LogCapture log;
+    waves_fixture::LogCapture log;
     Ref<Entity> before = gm().thelevel;
     button->nextL();
     frames(1);
@@ -79,7 +79,7 @@ TEST_F(NextLevel, APausedBossModeKeepsTheProgressButDoesNotAdvance) {
 TEST_F(NextLevel, EvenLevelsShowTheVideoIndicatorAndSayTheAdManagerIsMissing) {
     for (int level : {3, 4}) {
         SCOPED_TRACE(level);
-        g4::LogCapture log;
+        waves_fixture::LogCapture log;
         video->setActive(false);
         gm().level = level;
         button->nextL();

@@ -2,11 +2,11 @@
 // double score, the HUD count-up and what is stored on leaving.
 #include <gtest/gtest.h>
 
-#include "game/fixtures/g1/g1_support.h"
+#include "game/fixtures/flow/flow_support.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/score_manager.h"
 #include "harness.h"
-#include "platform/content/prefs.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
 
 using namespace sf;
@@ -14,8 +14,8 @@ using namespace sf;
 namespace {
 
 struct ScoreFixture : ::testing::Test {
-    test::Harness h{g1::contentDir()};
-    g1::TraceCapture trace;
+    test::Harness h{flow_fixture::contentDir()};
+    flow_fixture::TraceCapture trace;
     scoreManager* sm = nullptr;
     GameManager* gm = nullptr;
 
@@ -99,7 +99,7 @@ TEST_F(ScoreFixture, ExtraLivesComeEvery64000PointsAtMostOnePerCall) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::Harness fresh{g1::contentDir()};
+        test::Harness fresh{flow_fixture::contentDir()};
         fresh.open("G1Flow");
         fresh.frames(20);
         scoreManager* s = scoreManager::current.get();

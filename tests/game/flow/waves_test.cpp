@@ -4,7 +4,7 @@
 // reading of the game manager's level check.
 #include <gtest/gtest.h>
 
-#include "game/fixtures/g4/g4_scene.h"
+#include "game/fixtures/waves/waves_scene.h"
 #include "game/flow/wave_spawner.h"
 #include "platform/ui/text.h"
 
@@ -14,10 +14,10 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-struct Waves : g4::PlayScene {
+struct Waves : waves_fixture::PlayScene {
     // The level the game manager puts up at its first frame, and its sequencer.
     waveSpawner* startLevel(const std::string& path) {
-        gm().levels = {g4::templ(path)};
+        gm().levels = {waves_fixture::templ(path)};
         frames(1);
         return sequencer();
     }
@@ -83,7 +83,7 @@ TEST_F(Waves, TheBannerShowsTheWaveNameAndTheNumberOfWaves) {
 }
 
 TEST_F(Waves, OnlyTheFirstLevelOfAFreshSceneStartsLate) {
-    gm().levels = {g4::templ("levels/one_wave"), g4::templ("levels/one_wave")};
+    gm().levels = {waves_fixture::templ("levels/one_wave"), waves_fixture::templ("levels/one_wave")};
     frames(1);
     EXPECT_NEAR(untilGroup(6), 3.1, 3 * kFrame);
     clearGroups();
@@ -140,7 +140,7 @@ TEST_F(Waves, SpawningWithoutSpawnPointsIsReportedAsAnError) {
     frames(1);  // the game manager starts with no level of its own
     for (auto [path, logged] : {std::pair{"levels/five_waves", true}, std::pair{"levels/one_wave", false}}) {
         SCOPED_TRACE(path);
-        g4::LogCapture log;
+        waves_fixture::LogCapture log;
         if (gm().thelevel) world().destroy(gm().thelevel.get());
         gm().thelevel = world().instantiate(path, {}, Quat{}, gm().LevelHolder.get());
         untilGroup(6);
@@ -160,11 +160,11 @@ TEST_F(Waves, DisablingTheSequencerClearsItsGroupsAndStartsOver) {
 
 TEST_F(Waves, TheLevelCheckReadsTheFirstWaveThroughTheSequencer) {
     frames(1);
-    gm().levels = {g4::templ("levels/one_wave"), g4::templ("levels/five_waves")};
+    gm().levels = {waves_fixture::templ("levels/one_wave"), waves_fixture::templ("levels/five_waves")};
     EXPECT_NO_THROW(gm().checkMissingLevels());
     for (const char* missing : {"levels/empty", "levels/plain"}) {
         SCOPED_TRACE(missing);
-        gm().levels = {g4::templ("levels/one_wave"), g4::templ(missing)};
+        gm().levels = {waves_fixture::templ("levels/one_wave"), waves_fixture::templ(missing)};
         try {
             gm().checkMissingLevels();
             ADD_FAILURE() << "no error";

@@ -2,7 +2,7 @@
 // flickering backdrop tint.
 #include <gtest/gtest.h>
 
-#include "game/fixtures/g1/g1_support.h"
+#include "game/fixtures/flow/flow_support.h"
 #include "game/player/bg_color.h"
 #include "game/player/bg_scroller.h"
 #include "game/player/cam_follow.h"
@@ -14,7 +14,7 @@ using namespace sf;
 namespace {
 
 struct BackdropFixture : ::testing::Test {
-    test::Harness h{g1::contentDir()};
+    test::Harness h{flow_fixture::contentDir()};
     Entity* camera = nullptr;
     void SetUp() override {
         h.open("G1Backdrop");

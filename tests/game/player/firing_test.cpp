@@ -4,7 +4,7 @@
 
 #include "platform/ui/button.h"
 
-namespace sf::g2test {
+namespace sf::ship_fixture {
 namespace {
 
 using Firing = ShipScene;
@@ -177,11 +177,11 @@ TEST_F(Firing, SmokeTestSprayOnlyWithBothFlags) {
 
 TEST_F(Firing, SwapLaserPicksTheTemplateAndIgnoresAMissingEntry) {
     ship->swapLaser(3);
-    EXPECT_EQ(ship->laser.name, "g2/shot_3");
-    EXPECT_EQ(volley().at(0)->getComponent<PooledObject>()->templatePath(), "g2/shot_3");
+    EXPECT_EQ(ship->laser.name, "ship/shot_3");
+    EXPECT_EQ(volley().at(0)->getComponent<PooledObject>()->templatePath(), "ship/shot_3");
     ship->swapLaser(9);
-    EXPECT_EQ(ship->laser.name, "g2/shot_3");
+    EXPECT_EQ(ship->laser.name, "ship/shot_3");
 }
 
 }  // namespace
-}  // namespace sf::g2test
+}  // namespace sf::ship_fixture

@@ -2,13 +2,13 @@
 // and without lives left, the hit cooldown and kill timer, the tractor beam and capture.
 #include "ship_scene.h"
 
-namespace sf::g2test {
+namespace sf::ship_fixture {
 namespace {
 
 using Hits = ShipScene;
 
 // An enemy shot that stays where it is put (enemy shots below the top band have no direction).
-Entity* shotAt(ShipScene& s, Vec3 at) { return s.spawnPooled("g2/enemy_shot", at); }
+Entity* shotAt(ShipScene& s, Vec3 at) { return s.spawnPooled("ship/enemy_shot", at); }
 
 bool visible(ShipScene& s) { return s.ship->_rend->enabled(); }
 
@@ -60,7 +60,7 @@ TEST_F(Hits, KillWithLivesLeftRespawnsThroughTheGameManagerUnderAShield) {
 TEST_F(Hits, AnEnemyTouchingTheShieldedShipIsRemovedAndTheShipSurvives) {
     ship->Respawn();
     h.frames(2);
-    for (const char* what : {"g2/enemy", "g2/rock"}) {
+    for (const char* what : {"ship/enemy", "ship/rock"}) {
         SCOPED_TRACE(what);
         ship->mytrig->setEnabled(true);
         Entity* e = spawnPooled(what, shipPos());
@@ -141,7 +141,7 @@ TEST_F(Hits, ShotsOfTheShipItselfAreNoHit) {
 }
 
 TEST_F(Hits, TractorBeamHoldsTheShipUntilItLetsGo) {
-    Entity* beam = spawn("g2/beam", shipPos());
+    Entity* beam = spawn("ship/beam", shipPos());
     h.frames(3);
     EXPECT_FALSE(ship->fire);
     EXPECT_FALSE(ship->canMove);
@@ -171,7 +171,7 @@ TEST_F(Hits, CaptureInTheSuperStateKeepsTheSuperLook) {
 
     // In that state a second-ship power-up brings no second ship and "powerup1" no points.
     int before = score().scoreCount;
-    spawnPooled("g2/powerup1", shipPos());
+    spawnPooled("ship/powerup1", shipPos());
     h.frames(3);
     EXPECT_FALSE(ship->player2->activeSelf());
     EXPECT_EQ(score().scoreCount, before);
@@ -193,4 +193,4 @@ TEST_F(Hits, CaptureWithTheSecondShipTakesOnlyTheSecondShip) {
 }
 
 }  // namespace
-}  // namespace sf::g2test
+}  // namespace sf::ship_fixture

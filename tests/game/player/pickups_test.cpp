@@ -6,10 +6,10 @@
 
 #include "game/flow/pref_keys.h"
 #include "game/player/pickups.h"
-#include "platform/content/prefs.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
 
-namespace sf::g2test {
+namespace sf::ship_fixture {
 namespace {
 
 using Pickups = ShipScene;
@@ -21,7 +21,7 @@ TEST_F(Pickups, CoinsAddOneUpTo999) {
     for (Case c : {Case{0, 1}, Case{998, 999}, Case{999, 999}}) {
         SCOPED_TRACE(c.coins);
         score().coinScoreCount = c.coins;
-        Ref<Entity> coin = spawn("g2/coin", shipPos() + Vec3{0, 0.2f, 0});
+        Ref<Entity> coin = spawn("ship/coin", shipPos() + Vec3{0, 0.2f, 0});
         h.frames(3);
         EXPECT_FALSE(coin);  // removed for good: it came from no pool
         EXPECT_EQ(score().coinScoreCount, c.expect);
@@ -30,7 +30,7 @@ TEST_F(Pickups, CoinsAddOneUpTo999) {
 }
 
 TEST_F(Pickups, CoinsDriftTowardTheShipsColumnFarBelowIt) {
-    Entity* c = spawn("g2/coin", {-1, 4, 0});
+    Entity* c = spawn("ship/coin", {-1, 4, 0});
     h.frames(3);
     auto* k = c->getComponent<coin>();
     Vec3 at = c->position(), ship = shipPos();
@@ -98,15 +98,15 @@ TEST_F(Pickups, SuperPowerupDisabledMidFlightStopsForGood) {
 
 TEST_F(Pickups, DoubleShipPickupLeavingTheScreenGoesBackToItsPool) {
     ObjectPool& pool = h.engine.pool();
-    Entity* pooled = pool.spawn("g2/double_ship", {-1, 2, 0});
-    Entity* loose = spawn("g2/double_ship", {1, 2, 0});
+    Entity* pooled = pool.spawn("ship/double_ship", {-1, 2, 0});
+    Entity* loose = spawn("ship/double_ship", {1, 2, 0});
     EXPECT_EQ(countOf(sounds.names(), "player_double_ship"), 2);
     h.frames(2);
     pooled->setPosition({-10, 2, 0});
     loose->setPosition({10, 2, 0});
     h.frames(2);
     EXPECT_FALSE(pooled->activeSelf());
-    EXPECT_EQ(pool.freeCount("g2/double_ship"), 1u);
+    EXPECT_EQ(pool.freeCount("ship/double_ship"), 1u);
     EXPECT_TRUE(loose->activeSelf());  // no pool to go back to: it stays, kinematic
     EXPECT_TRUE(loose->getComponent<Rigidbody2D>()->isKinematic());
     EXPECT_TRUE(pooled->getComponent<Rigidbody2D>()->isKinematic());
@@ -117,8 +117,8 @@ TEST_F(Pickups, EdgeCatcherTakesPowerupsOnly) {
     catcher->setPosition({0, -3.5f, 0});
     catcher->addComponent<BoxCollider2D>()->size = {6, 0.5f};
     catcher->addComponent<PowerupDespawner>();
-    Entity* p = spawnPooled("g2/powerup1", {-2, -3.5f, 0});
-    Entity* coinE = spawnPooled("g2/coin", {2, -3.5f, 0});
+    Entity* p = spawnPooled("ship/powerup1", {-2, -3.5f, 0});
+    Entity* coinE = spawnPooled("ship/coin", {2, -3.5f, 0});
     coinE->getComponent<coin>()->setEnabled(false);
     h.frames(3);
     EXPECT_FALSE(p->activeSelf());
@@ -128,7 +128,7 @@ TEST_F(Pickups, EdgeCatcherTakesPowerupsOnly) {
 TEST_F(Pickups, PointPopUpAddsTheValueItCarriesWhenItAppears) {
     int before = score().scoreCount;
     int lives = gm().lives;
-    Ref<Entity> pop = spawn("g2/points_popup", {0, 1, 0});
+    Ref<Entity> pop = spawn("ship/points_popup", {0, 1, 0});
     EXPECT_EQ(score().scoreCount, before + 50);
     EXPECT_EQ(pop->getComponent<Text>()->text(), "50");
     EXPECT_EQ(sounds.names(), std::vector<std::string>{"points"});
@@ -137,7 +137,7 @@ TEST_F(Pickups, PointPopUpAddsTheValueItCarriesWhenItAppears) {
     EXPECT_EQ(score().scoreCount, before + 50);
     // Straight onto the count: crossing the extra-life score gives no life.
     score().scoreCount = 2 * score().extraLifeRewardScore - 10;
-    spawn("g2/points_popup", {0, 1, 0});
+    spawn("ship/points_popup", {0, 1, 0});
     seconds(0.5);
     EXPECT_EQ(gm().lives, lives);
     seconds(0.6);  // alive for one second
@@ -148,7 +148,7 @@ TEST_F(Pickups, PointPopUpKeepsTheHiScoreAndItsStoredKeyUp) {
     scoreManager& sm = score();
     sm.updateScore(1000);
     ASSERT_EQ(sm.hiScoreCount, sm.scoreCount);
-    spawn("g2/points_popup", {0, 1, 0});
+    spawn("ship/points_popup", {0, 1, 0});
     EXPECT_EQ(sm.hiScoreCount, sm.scoreCount);
     EXPECT_EQ(h.engine.prefs().getInt(prefkey::HiScore), sm.scoreCount);
     if (sm.hiScoreText) {
@@ -160,12 +160,12 @@ TEST_F(Pickups, PointPopUpKeepsTheHiScoreAndItsStoredKeyUp) {
 // the one a kill last put on it.
 TEST_F(Pickups, PooledPointPopUpComesBackWithItsOwnValue) {
     ObjectPool& pool = h.engine.pool();
-    Entity* pop = pool.spawn("g2/points_popup", {0, 1, 0});
+    Entity* pop = pool.spawn("ship/points_popup", {0, 1, 0});
     pop->getComponent<specialPointsVFX>()->bonus_to_give = 500;
     seconds(1.1);  // alive for one second, then back in the pool
     ASSERT_FALSE(pop->activeSelf());
     int before = score().scoreCount;
-    EXPECT_EQ(pool.spawn("g2/points_popup", {0, 1, 0}), pop);
+    EXPECT_EQ(pool.spawn("ship/points_popup", {0, 1, 0}), pop);
     EXPECT_EQ(score().scoreCount, before + 50);
     EXPECT_EQ(pop->getComponent<Text>()->text(), "50");
 }
@@ -198,4 +198,4 @@ TEST_F(Pickups, SpawnBonusNeverPicksTheLastEntry) {
 }
 
 }  // namespace
-}  // namespace sf::g2test
+}  // namespace sf::ship_fixture

@@ -3,10 +3,10 @@
 #include "ship_scene.h"
 
 #include "game/player/pickups.h"
-#include "platform/content/prefs.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
 
-namespace sf::g2test {
+namespace sf::ship_fixture {
 namespace {
 
 using Powerups = ShipScene;
@@ -25,7 +25,7 @@ int litIcons(ShipScene& s) {
 }
 
 TEST_F(Powerups, FirstBringsTheSecondShipTheSecondInARowMakesItSuper) {
-    Entity* first = pickUp(*this, "g2/powerup1");
+    Entity* first = pickUp(*this, "ship/powerup1");
     EXPECT_FALSE(first->activeSelf());  // back in its pool
     ASSERT_TRUE(ship->player2->activeSelf());
     EXPECT_TRUE(ship->doubleFire);
@@ -35,7 +35,7 @@ TEST_F(Powerups, FirstBringsTheSecondShipTheSecondInARowMakesItSuper) {
     auto v = volley();
     ASSERT_EQ(v.size(), 2u);
 
-    pickUp(*this, "g2/powerup1");
+    pickUp(*this, "ship/powerup1");
     EXPECT_FALSE(ship->player2->activeSelf());
     EXPECT_FALSE(ship->childCollider->enabled());  // the empty place beside the ship takes no hits
     EXPECT_TRUE(ship->anim->getBool("isSuper"));
@@ -49,7 +49,7 @@ TEST_F(Powerups, FirstBringsTheSecondShipTheSecondInARowMakesItSuper) {
     EXPECT_FALSE(ship->player2->activeSelf());  // and it does not come back with the next shots
 
     // A third one keeps the super look and brings no second ship.
-    pickUp(*this, "g2/powerup1");
+    pickUp(*this, "ship/powerup1");
     EXPECT_FALSE(ship->player2->activeSelf());
     EXPECT_TRUE(ship->anim->getBool("isSuper"));
 }
@@ -65,10 +65,10 @@ TEST_F(Powerups, AwardByTag) {
     };
     // The pop-up of these fixtures carries no points of its own, but still says "points".
     const Case cases[] = {
-        {"g2/powerup", 1000, {"powerup", "points"}, false, 0, false},
-        {"g2/powerup1", 200, {"powerup", "points", "points"}, true, 1, false},
-        {"g2/powerup2", 1200, {"powerup", "points", "points"}, true, 1, false},
-        {"g2/super", 1700, {"powerup", "points", "points", "points"}, true, 1, true},
+        {"ship/powerup", 1000, {"powerup", "points"}, false, 0, false},
+        {"ship/powerup1", 200, {"powerup", "points", "points"}, true, 1, false},
+        {"ship/powerup2", 1200, {"powerup", "points", "points"}, true, 1, false},
+        {"ship/super", 1700, {"powerup", "points", "points", "points"}, true, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templatePath);
@@ -135,4 +135,4 @@ TEST_F(Powerups, StoredDoubleShipStartsTheSceneWithTheSecondShipOnce) {
 }
 
 }  // namespace
-}  // namespace sf::g2test
+}  // namespace sf::ship_fixture

@@ -26,9 +26,9 @@
 #include "platform/render/main_camera.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf::g2test {
+namespace sf::ship_fixture {
 
-inline std::string contentDir() { return std::string(SF_SOURCE_DIR) + "/tests/game/fixtures/g2"; }
+inline std::string contentDir() { return std::string(SF_SOURCE_DIR) + "/tests/game/fixtures/ship"; }
 
 struct SoundEvent {
     std::string name;
@@ -64,7 +64,7 @@ private:
     void reopen() {
         static int n = 0;
         path_ = std::filesystem::temp_directory_path() /
-                ("g2-sounds-" + std::to_string(::getpid()) + "-" + std::to_string(n++) + ".jsonl");
+                ("ship-sounds-" + std::to_string(::getpid()) + "-" + std::to_string(n++) + ".jsonl");
         ASSERT_TRUE(trace::open(path_.c_str()));
     }
     std::filesystem::path path_;
@@ -127,4 +127,4 @@ struct ShipScene : ::testing::Test {
     void touch(TouchPhase phase, Vec2 at, int id = 0) { h.engine.input().injectTouch(id, phase, at); }
 };
 
-}  // namespace sf::g2test
+}  // namespace sf::ship_fixture

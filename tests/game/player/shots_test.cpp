@@ -4,16 +4,16 @@
 
 #include "game/player/projectile_controller.h"
 
-namespace sf::g2test {
+namespace sf::ship_fixture {
 namespace {
 
 using Shots = ShipScene;
 
 TEST_F(Shots, LeaveThroughTheTopAndTheBottom) {
     ObjectPool& pool = h.engine.pool();
-    size_t freeBefore = pool.freeCount("g2/shot");
+    size_t freeBefore = pool.freeCount("ship/shot");
 
-    Entity* up = spawnPooled("g2/shot", {0, 5.7f, 0});
+    Entity* up = spawnPooled("ship/shot", {0, 5.7f, 0});
     up->name = "l1";
     ASSERT_EQ(world().find("boom"), nullptr);
     int frames = 0;
@@ -22,7 +22,7 @@ TEST_F(Shots, LeaveThroughTheTopAndTheBottom) {
         ++frames;
     }
     EXPECT_LT(frames, 10);  // 0.2 units per step at 10 units per second
-    EXPECT_EQ(pool.freeCount("g2/shot"), freeBefore + 1);
+    EXPECT_EQ(pool.freeCount("ship/shot"), freeBefore + 1);
     // It went on past 5.75 until it was seen leaving the top of the view (6.0), and the
     // explosion marks that place.
     Entity* boom = world().find("boom");
@@ -30,20 +30,20 @@ TEST_F(Shots, LeaveThroughTheTopAndTheBottom) {
     EXPECT_GT(boom->position().y, 6.0f);
     world().destroy(boom);
 
-    Entity* down = pool.spawn("g2/shot", {0, -7.9f, 0}, Quat::euler({0, 0, 180}));
+    Entity* down = pool.spawn("ship/shot", {0, -7.9f, 0}, Quat::euler({0, 0, 180}));
     h.frames(5);
     EXPECT_FALSE(down->activeSelf());
     EXPECT_LT(down->position().y, -8);
-    EXPECT_EQ(pool.freeCount("g2/shot"), freeBefore + 1);  // the same pooled shot, re-used and returned
+    EXPECT_EQ(pool.freeCount("ship/shot"), freeBefore + 1);  // the same pooled shot, re-used and returned
 
-    Entity* stray = spawn("g2/shot", {0, 5.7f, 0});  // not from the pool: removed for good
+    Entity* stray = spawn("ship/shot", {0, 5.7f, 0});  // not from the pool: removed for good
     Ref<Entity> strayRef = stray;
     h.frames(10);
     EXPECT_FALSE(strayRef);
 }
 
 TEST_F(Shots, FlyAlongTheirOwnUpDirection) {
-    Entity* s = h.engine.pool().spawn("g2/shot", {0, 0, 0}, Quat::euler({0, 0, 90}));
+    Entity* s = h.engine.pool().spawn("ship/shot", {0, 0, 0}, Quat::euler({0, 0, 90}));
     h.frames(3);
     Vec2 v = s->getComponent<Rigidbody2D>()->velocity();
     EXPECT_NEAR(v.x, -10, 1e-4f);
@@ -57,7 +57,7 @@ TEST_F(Shots, EnemyShotsKeepTheDirectionOfTheirFirstFrame) {
     };
     for (Case c : {Case{4.0f, true}, Case{3.25f, false}, Case{1.0f, false}}) {
         SCOPED_TRACE(c.y);
-        Entity* s = spawn("g2/enemy_shot", {0.5f, c.y, 0});
+        Entity* s = spawn("ship/enemy_shot", {0.5f, c.y, 0});
         auto* pc = s->getComponent<ProjectileController>();
         pc->player = &shipEntity();
         h.frames(2);
@@ -81,7 +81,7 @@ TEST_F(Shots, EnemyShotsKeepTheDirectionOfTheirFirstFrame) {
 
 TEST_F(Shots, AnExplosionWhereAShotStopsBeingDrawn) {
     // Turned to fly right: it leaves the view through the side.
-    Entity* s = h.engine.pool().spawn("g2/shot", {2, 0, 0}, Quat::euler({0, 0, -90}));
+    Entity* s = h.engine.pool().spawn("ship/shot", {2, 0, 0}, Quat::euler({0, 0, -90}));
     h.frames(2);
     ASSERT_TRUE(s->getComponent<SpriteRenderer>()->isVisible());
     EXPECT_EQ(world().find("boom"), nullptr);
@@ -94,4 +94,4 @@ TEST_F(Shots, AnExplosionWhereAShotStopsBeingDrawn) {
 }
 
 }  // namespace
-}  // namespace sf::g2test
+}  // namespace sf::ship_fixture

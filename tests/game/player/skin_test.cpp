@@ -4,7 +4,7 @@
 
 #include "game/player/ship_skin.h"
 
-namespace sf::g2test {
+namespace sf::ship_fixture {
 namespace {
 
 struct Skins : ShipScene {
@@ -20,10 +20,10 @@ TEST_F(Skins, AppliedAtTheFirstFrameFromTheSelection) {
         const char* laser;
     };
     const Case cases[] = {
-        {ShipSkin::ship1, "isPlayerBlue", "g2/shot_3"},     {ShipSkin::ship2, "isPlayerOrange", "g2/shot"},
-        {ShipSkin::ship3, "isPlayerGreen", "g2/shot_1"},    {ShipSkin::ship4, "isPlayerKorvane", "g2/shot_4"},
-        {ShipSkin::ship5, "isPlayerSuperKorvane", "g2/shot_2"}, {ShipSkin::ship6, "isPlayerRedCross", "g2/shot_4"},
-        {ShipSkin::ship7, "isPlayerRealOrange", "g2/shot_4"}, {ShipSkin::def, nullptr, "g2/shot"},
+        {ShipSkin::ship1, "isPlayerBlue", "ship/shot_3"},     {ShipSkin::ship2, "isPlayerOrange", "ship/shot"},
+        {ShipSkin::ship3, "isPlayerGreen", "ship/shot_1"},    {ShipSkin::ship4, "isPlayerKorvane", "ship/shot_4"},
+        {ShipSkin::ship5, "isPlayerSuperKorvane", "ship/shot_2"}, {ShipSkin::ship6, "isPlayerRedCross", "ship/shot_4"},
+        {ShipSkin::ship7, "isPlayerRealOrange", "ship/shot_4"}, {ShipSkin::def, nullptr, "ship/shot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.skin));
@@ -41,16 +41,16 @@ TEST_F(Skins, AppliedAtTheFirstFrameFromTheSelection) {
 TEST_F(Skins, NoSelectionRecordLeavesTheSceneLook) {
     h.open("Ship");
     h.frames(2);
-    EXPECT_EQ(PlayerController::current->laser.name, "g2/shot");
+    EXPECT_EQ(PlayerController::current->laser.name, "ship/shot");
 }
 
 TEST_F(Skins, ReappliedAfterAKill) {
     setSkinSource([] { return std::optional<ShipSkin>(ShipSkin::ship3); });
     ship->swapLaser(0);
     ship->_Kill();
-    EXPECT_EQ(ship->laser.name, "g2/shot_1");
+    EXPECT_EQ(ship->laser.name, "ship/shot_1");
     EXPECT_TRUE(ship->anim->getBool("isPlayerGreen"));
 }
 
 }  // namespace
-}  // namespace sf::g2test
+}  // namespace sf::ship_fixture

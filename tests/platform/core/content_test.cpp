@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/content.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "recorder.h"
@@ -17,7 +17,7 @@ using namespace sf::test;
 namespace {
 
 struct ContentFixture : ::testing::Test {
-    Content content{std::string(SF_SOURCE_DIR) + "/tests/platform/core/fixtures/content"};
+    SceneLoader content{std::string(SF_SOURCE_DIR) + "/tests/platform/core/fixtures/content"};
     World w;
     void SetUp() override {
         log::setQuiet(true);
@@ -171,7 +171,7 @@ TEST(HostileContent, RefusedWithFileAndPlace) {
     std::filesystem::create_directories(root / "templates/broken_gen");
     std::ofstream(root / "templates/broken_gen/wide.json") << manyChildren(200, "{}");
     for (const auto& c : cases) std::ofstream(root / "templates/broken_gen" / (std::string(c.file) + ".json")) << c.text;
-    Content content(root);
+    SceneLoader content(root);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         try {

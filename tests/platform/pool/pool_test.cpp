@@ -1,7 +1,7 @@
 // The object pool: reuse, callbacks per spawn, and returning through the instance's reference.
 #include <gtest/gtest.h>
 
-#include "platform/core/content.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/pool/pool.h"
@@ -27,7 +27,7 @@ public:
 SF_REGISTER(PoolProbe)
 
 struct PoolFixture : ::testing::Test {
-    Content content{std::string(SF_SOURCE_DIR) + "/tests/platform/pool/fixtures/content"};
+    SceneLoader content{std::string(SF_SOURCE_DIR) + "/tests/platform/pool/fixtures/content"};
     World w;
     ObjectPool pool{w};
     void SetUp() override {

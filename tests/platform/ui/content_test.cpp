@@ -1,9 +1,9 @@
 // UI components from content: a scene with a canvas, a bound button and a slider loads through
-// Content and works; bad bindings and fields are reported with file and JSON path.
+// the scene loader and works; bad bindings and fields are reported with file and JSON path.
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/content.h"
+#include "platform/core/scene_loader.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -15,7 +15,7 @@ using namespace sf::test;
 namespace {
 
 struct UiContent : UiWorld {
-    Content content{std::string(SF_SOURCE_DIR) + "/tests/platform/ui/fixtures/content"};
+    SceneLoader content{std::string(SF_SOURCE_DIR) + "/tests/platform/ui/fixtures/content"};
     void SetUp() override {
         UiWorld::SetUp();
         w.setContent(&content);
@@ -103,7 +103,7 @@ TEST(UiContentErrors, NameTheFileAndTheField) {
         std::string name = "Bad" + std::to_string(n++);
         std::ofstream(root / "scenes" / (name + ".json"))
             << R"({"entities": [{"id": "me", "components": [)" << component << "]}]}";
-        Content content(root);
+        SceneLoader content(root);
         try {
             content.checkScene(name);
             ADD_FAILURE() << "accepted";

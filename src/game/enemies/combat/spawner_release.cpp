@@ -4,7 +4,7 @@
 
 #include "game/enemies/combat/spawner.h"
 #include "game/enemies/flight/enemy_move.h"
-#include "platform/core/content.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"

@@ -9,7 +9,7 @@
 #include "game/enemies/flight/move_to_start.h"
 #include "game/enemies/flight/path_resource.h"
 #include "game/flow/game_manager.h"
-#include "platform/core/content.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -77,7 +77,7 @@ Routine AttackEnabled::Activate() {
 void AttackEnabled::onStart() {
     gm = GameManager::current;
     const bool arcade = gm && gm->arcade;
-    if (Content* content = world().content())
+    if (SceneLoader* content = world().content())
         xmlRawFile = content->resources().loadFolder(arcade ? "XMLVectorResource/Relative" : "XMLVectorResource/Classic");
     // Read once here, so that the first dive along each path finds it parsed mid-fight.
     std::vector<Vec3> scratch;

@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "platform/content/content_log.h"
+#include "platform/storage/content_log.h"
 
 namespace sf {
 

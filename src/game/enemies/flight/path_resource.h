@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/resources.h"
+#include "platform/storage/resources.h"
 #include "platform/math/math.h"
 
 namespace sf {

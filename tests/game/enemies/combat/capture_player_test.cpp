@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/enemies/combat/capture_player.h"
-#include "game/fixtures/g9/attack_scene.h"
+#include "game/fixtures/attack/attack_scene.h"
 #include "game/player/pickups.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"
@@ -21,7 +21,7 @@ using namespace sf;
 
 namespace {
 
-struct Capture : g9::AttackScene {
+struct Capture : attack_fixture::AttackScene {
     AttackEnabled* atk = nullptr;
     Entity* e1 = nullptr;
     CapturePlayer* beam = nullptr;
@@ -103,7 +103,7 @@ TEST_F(Capture, TheBeamIsMadeWithItsEnemyAndReopenedByEachAttempt) {
 }
 
 TEST_F(Capture, ASingleShipCaptureCostsALifeAndTheCarrierTakesTheShipHome) {
-    const auto trace = std::filesystem::temp_directory_path() / ("g9-capture-" + std::to_string(::getpid()) + ".jsonl");
+    const auto trace = std::filesystem::temp_directory_path() / ("attack-capture-" + std::to_string(::getpid()) + ".jsonl");
     trace::open(trace.c_str());
     shipE().setPosition({e1->position().x, -2.25f, 0});
     const int lives = gm().lives;

@@ -6,7 +6,7 @@
 #include "game/enemies/combat/bonus_points.h"
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/combat/named_component.h"
-#include "game/fixtures/g4/g4_scene.h"
+#include "game/fixtures/waves/waves_scene.h"
 #include "game/player/pickups.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics_components.h"
@@ -28,7 +28,7 @@ const ClassInfo& beamClass() {
     return *Registry::get().find("CapturePlayer");
 }
 
-struct Damage : g4::PlayScene {
+struct Damage : waves_fixture::PlayScene {
     void SetUp() override {
         PlayScene::SetUp();
         seconds(0.75);  // past the hit gate of the first half second of play
@@ -154,9 +154,9 @@ TEST_F(Damage, TheKillShowsItsPopUpAndCountsBonusStageKills) {
     Entity* registry = world().createEntity("Pickups");
     registry->setActive(false);
     auto* pickups = registry->addComponent<bonusPointSpawnManager>();
-    for (int i = 0; i < 7; ++i) pickups->PointsTextPopUp.push_back(g4::templ("popups/p" + std::to_string(i)));
+    for (int i = 0; i < 7; ++i) pickups->PointsTextPopUp.push_back(waves_fixture::templ("popups/p" + std::to_string(i)));
     registry->setActive(true);
-    BonusHitRecord& record = sharedAsset<BonusHitRecord>("g4 damage kills");
+    BonusHitRecord& record = sharedAsset<BonusHitRecord>("waves damage kills");
     record._numHits = 5;
 
     struct Case {
@@ -213,7 +213,7 @@ TEST_F(Damage, LowHitsLetTheShipFireSooner) {
 TEST_F(Damage, APowerUpDropsOnlyOnALuckyRollOfAFreshStrongEnemy) {
     Entity* registry = world().createEntity("Pickups");
     registry->setActive(false);
-    registry->addComponent<bonusPointSpawnManager>()->powerups.push_back(g4::templ("pickups/powerup"));
+    registry->addComponent<bonusPointSpawnManager>()->powerups.push_back(waves_fixture::templ("pickups/powerup"));
     registry->setActive(true);
     auto drops = [&] {
         std::vector<Entity*> found;
@@ -272,7 +272,7 @@ TEST_F(Damage, TheShipHurtsEnemiesExceptTheE1CapturingIt) {
 TEST_F(Damage, TheLastEnemyOfABonusGroupPaysDropsItsPowerUpAndRemovesTheGroup) {
     Entity* group = world().createEntity("BonusGroup");
     group->setActive(false);
-    group->addComponent<bonusPoints>()->powerup = g4::templ("pickups/super");
+    group->addComponent<bonusPoints>()->powerup = waves_fixture::templ("pickups/super");
     group->setActive(true);
     enemieDamage* first = enemy("e2", {-1, 4, 0}, 0, true, group);
     enemieDamage* last = enemy("e2", {1, 4, 0}, 0, true, group);

@@ -9,8 +9,8 @@
 #include "game/enemies/combat/enemy_fire.h"
 #include "game/enemies/combat/enemy_projectile_controller.h"
 #include "game/enemies/combat/enemy_shoot.h"
-#include "game/fixtures/g9/attack_scene.h"
-#include "platform/content/prefs.h"
+#include "game/fixtures/attack/attack_scene.h"
+#include "platform/storage/prefs.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
@@ -18,7 +18,7 @@ using namespace sf;
 
 namespace {
 
-struct EnemyFire : g9::AttackScene {
+struct EnemyFire : attack_fixture::AttackScene {
     // A lone enemy held still at `at`, its gun started.
     enemyFire* gunAt(Vec3 at) {
         Entity* e = spawn("enemies/e2", at);

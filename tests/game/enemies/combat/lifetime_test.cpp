@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/enemies/combat/lifetime.h"
-#include "game/fixtures/g1/g1_support.h"
+#include "game/fixtures/flow/flow_support.h"
 #include "harness.h"
 #include "platform/input/input.h"
 #include "platform/pool/pool.h"
@@ -14,7 +14,7 @@ using namespace sf;
 namespace {
 
 struct LifetimeFixture : ::testing::Test {
-    test::Harness h{g1::contentDir()};
+    test::Harness h{flow_fixture::contentDir()};
     void SetUp() override {
         h.open("G1Lifetime");
         h.frames(1);
@@ -52,18 +52,18 @@ struct LifetimeFixture : ::testing::Test {
 
 TEST_F(LifetimeFixture, APooledShotGoesBackToItsPoolTwoSecondsAfterEachSpawn) {
     ObjectPool& pool = h.engine.pool();
-    Entity* shot = pool.spawn("g1/shot", {0, -2, 0});
+    Entity* shot = pool.spawn("flow/shot", {0, -2, 0});
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("spawn " + std::to_string(round + 1));
         seconds(1.9);
         EXPECT_TRUE(shot->activeSelf());
-        EXPECT_EQ(pool.freeCount("g1/shot"), 0u);
+        EXPECT_EQ(pool.freeCount("flow/shot"), 0u);
         seconds(0.2);
         EXPECT_FALSE(shot->activeSelf());
-        EXPECT_EQ(pool.freeCount("g1/shot"), 1u);
+        EXPECT_EQ(pool.freeCount("flow/shot"), 1u);
         EXPECT_FALSE(shot->isDestroying());
         seconds(1);
-        EXPECT_EQ(pool.spawn("g1/shot", {0, -2, 0}), shot);  // the same instance, armed again
+        EXPECT_EQ(pool.spawn("flow/shot", {0, -2, 0}), shot);  // the same instance, armed again
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include "game/enemies/combat/spawner.h"
 #include "game/enemies/flight/enemy_move.h"
-#include "game/fixtures/g4/g4_scene.h"
+#include "game/fixtures/waves/waves_scene.h"
 #include "platform/ui/text.h"
 
 using namespace sf;
@@ -25,7 +25,7 @@ struct Release {
     Entity* parent;
 };
 
-struct Spawners : g4::PlayScene {
+struct Spawners : waves_fixture::PlayScene {
     std::vector<Release> released;
     std::set<uint64_t> seen;
     Entity* group = nullptr;
@@ -77,7 +77,7 @@ TEST_F(Spawners, OneOfEachTemplatePerPassAtTheSpawnerWithTheTemplatesRotation) {
         Entity* g = world().createEntity("Group");
         const double start = world().time().time;
         Spawner* s = spawner(g, [&](Spawner& s) {
-            s._enemies = {g4::templ("probe/invader"), g4::templ("probe/other")};
+            s._enemies = {waves_fixture::templ("probe/invader"), waves_fixture::templ("probe/other")};
             s.count = 2;
             s.delay = 0.5f;
             s.initWait = 1;
@@ -108,7 +108,7 @@ TEST_F(Spawners, RowsOfEachTemplateWaitTwiceAndForTheSpawnersOwnChildren) {
     world().createEntity("OtherSpawner", group);
     Spawner* s = spawner(group, [](Spawner& s) {
         s._mStates = Pattern::spawner_type_2;
-        s._enemies = {g4::templ("probe/invader"), g4::templ("probe/other")};
+        s._enemies = {waves_fixture::templ("probe/invader"), waves_fixture::templ("probe/other")};
         s.count = 2;
         s.delay = 0.25f;
         s.initWait = 0.5f;
@@ -142,7 +142,7 @@ TEST_F(Spawners, AtSpawnPointsOnAnEmptyFieldOneTemplateAtATime) {
     Entity* rock = spawn("probe/rock");
     Spawner* s = spawner(group, [&](Spawner& s) {
         s._mStates = Pattern::spawner_type_3;
-        s._enemies = {g4::templ("probe/invader"), g4::templ("probe/other"), g4::templ("probe/invader")};
+        s._enemies = {waves_fixture::templ("probe/invader"), waves_fixture::templ("probe/other"), waves_fixture::templ("probe/invader")};
         s._spawner = {p0, p1};
         s.count = 1;
         s.initWait = 0.25f;
@@ -167,12 +167,12 @@ TEST_F(Spawners, AtSpawnPointsOnAnEmptyFieldOneTemplateAtATime) {
 }
 
 TEST_F(Spawners, AtSpawnPointsWithSiblingsTheSpawnerGoesAfterItsFirstTemplate) {
-    g4::LogCapture log;
+    waves_fixture::LogCapture log;
     Entity* p0 = world().createEntity("P0");
     world().createEntity("Sibling", group);
     Spawner* s = spawner(group, [&](Spawner& s) {
         s._mStates = Pattern::spawner_type_3;
-        s._enemies = {g4::templ("probe/invader"), g4::templ("probe/other")};
+        s._enemies = {waves_fixture::templ("probe/invader"), waves_fixture::templ("probe/other")};
         s._spawner = {p0};
         s.count = 2;
         s.delay = 0.1f;
@@ -191,7 +191,7 @@ TEST_F(Spawners, SideBySideWithRandomSpacing) {
     const double start = world().time().time;
     Spawner* s = spawner(group, [](Spawner& s) {
         s._mStates = Pattern::spawner_type_m1;
-        s._enemies = {g4::templ("probe/invader"), g4::templ("probe/other"), g4::templ("probe/invader")};
+        s._enemies = {waves_fixture::templ("probe/invader"), waves_fixture::templ("probe/other"), waves_fixture::templ("probe/invader")};
         s.count = 2;
         s.delay = 0.2f;
         s.initWait = 0.25f;
@@ -216,7 +216,7 @@ TEST_F(Spawners, SideBySideWithRandomSpacing) {
 TEST_F(Spawners, RandomDelayIsDrawnOnceForTheSpawnersLife) {
     const double start = world().time().time;
     Spawner* s = spawner(group, [](Spawner& s) {
-        s._enemies = {g4::templ("probe/other")};
+        s._enemies = {waves_fixture::templ("probe/other")};
         s.count = 4;
         s.delay = 1;
         s._random = true;
@@ -235,8 +235,8 @@ TEST_F(Spawners, RandomDelayIsDrawnOnceForTheSpawnersLife) {
 TEST_F(Spawners, QuickBonusNearEachTemplatesStoredPlaceThenTheRewardMarker) {
     Spawner* s = spawner(group, [](Spawner& s) {
         s._mStates = Pattern::spawn_quick_bonus;
-        s._enemies = {g4::templ("probe/invader"), g4::templ("probe/other")};
-        s.points = g4::templ("probe/marker");
+        s._enemies = {waves_fixture::templ("probe/invader"), waves_fixture::templ("probe/other")};
+        s.points = waves_fixture::templ("probe/marker");
         s.count = 3;
         s.delay = 0.1f;
     }, {-2, -2, 0});
@@ -269,7 +269,7 @@ TEST_F(Spawners, QuickBonusNearEachTemplatesStoredPlaceThenTheRewardMarker) {
 TEST_F(Spawners, RepeatsRunTheWholeReleaseAgainAndTheSpawnerWaitsForTheLast) {
     const double start = world().time().time;
     Spawner* s = spawner(group, [](Spawner& s) {
-        s._enemies = {g4::templ("probe/invader")};
+        s._enemies = {waves_fixture::templ("probe/invader")};
         s.count = 1;
         s.initWait = 0.5f;
         s.spawn_count_times = 2;
@@ -289,11 +289,11 @@ TEST_F(Spawners, RepeatsRunTheWholeReleaseAgainAndTheSpawnerWaitsForTheLast) {
 TEST_F(Spawners, TheChainActivatesTheNextSpawnerAndTheLastRemovesTheGroup) {
     Ref<Entity> groupRef = group;
     Spawner* first = spawner(group, [](Spawner& s) {
-        s._enemies = {g4::templ("probe/invader")};
+        s._enemies = {waves_fixture::templ("probe/invader")};
         s.count = 1;
     });
     Spawner* second = spawner(group, [](Spawner& s) {
-        s._enemies = {g4::templ("probe/other")};
+        s._enemies = {waves_fixture::templ("probe/other")};
         s.count = 1;
     }, {}, false);
     Ref<Entity> firstRef = &first->entity(), secondRef = &second->entity();
@@ -351,7 +351,7 @@ TEST_F(Spawners, TheBonusResultCountsUpAndAwardsTheHits) {
     Text* hitsLine = panel->child(0)->getComponent<Text>();
     Text* pointsLine = panel->child(1)->getComponent<Text>();
     Entity* badge = panel->child(0)->child(0);
-    BonusHitRecord& record = sharedAsset<BonusHitRecord>("g4 bonus result");
+    BonusHitRecord& record = sharedAsset<BonusHitRecord>("waves bonus result");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hits);
         record._numHits = c.hits;
@@ -391,7 +391,7 @@ TEST_F(Spawners, TheBonusResultCountsUpAndAwardsTheHits) {
 }
 
 TEST_F(Spawners, TheBonusResultIsPacedAtTwoHundredthsOfASecondPerStep) {
-    BonusHitRecord& record = sharedAsset<BonusHitRecord>("g4 bonus pace");
+    BonusHitRecord& record = sharedAsset<BonusHitRecord>("waves bonus pace");
     record._numHits = 30;
     Spawner* s = spawner(group, [&](Spawner& s) {
         s.GiveBonus = true;

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "game/enemies/combat/enemie_damage.h"
-#include "game/fixtures/g9/attack_scene.h"
+#include "game/fixtures/attack/attack_scene.h"
 
 using namespace sf;
 
 namespace {
 
-struct Scheduler : g9::AttackScene {
+struct Scheduler : attack_fixture::AttackScene {
     // A group whose children are the named enemies at the given x (spots in child order); its
     // first attack waits until the test starts one.
     AttackEnabled* custom(const std::vector<std::pair<std::string, float>>& kids, Vec3 at = {}) {

@@ -6,13 +6,13 @@
 #include "game/enemies/combat/spawner.h"
 #include "game/enemies/flight/enemy_move.h"
 #include "game/enemies/flight/invader_controller.h"
-#include "game/fixtures/g4/g4_scene.h"
+#include "game/fixtures/waves/waves_scene.h"
 
 using namespace sf;
 
 namespace {
 
-struct Groups : g4::PlayScene {
+struct Groups : waves_fixture::PlayScene {
     void SetUp() override {
         PlayScene::SetUp();
         frames(1);
@@ -20,7 +20,7 @@ struct Groups : g4::PlayScene {
 };
 
 TEST_F(Groups, ABonusGroupResetsTheCounterBeforeItsSpawnersReadItAndFlashesTheBanner) {
-    BonusHitRecord& record = sharedAsset<BonusHitRecord>("g4 bonus group");
+    BonusHitRecord& record = sharedAsset<BonusHitRecord>("waves bonus group");
     for (bool bonusRound : {false, true}) {
         SCOPED_TRACE(bonusRound ? "bonus group" : "plain group");
         record._numHits = 17;

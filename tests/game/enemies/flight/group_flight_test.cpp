@@ -9,13 +9,13 @@
 #include "game/enemies/combat/lifetime.h"
 #include "game/enemies/flight/follow_side_wing.h"
 #include "game/enemies/flight/marker_manager.h"
-#include "game/fixtures/g9/attack_scene.h"
+#include "game/fixtures/attack/attack_scene.h"
 
 using namespace sf;
 
 namespace {
 
-struct GroupFlight : g9::AttackScene {
+struct GroupFlight : attack_fixture::AttackScene {
     AttackEnabled* atk = nullptr;
     Entity *e1 = nullptr, *w0 = nullptr, *w1 = nullptr, *e4 = nullptr;
     void SetUp() override {

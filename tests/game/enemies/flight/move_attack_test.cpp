@@ -8,14 +8,14 @@
 
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/enemy_fire.h"
-#include "game/fixtures/g9/attack_scene.h"
+#include "game/fixtures/attack/attack_scene.h"
 #include "platform/engine/tweening.h"
 
 using namespace sf;
 
 namespace {
 
-struct Dives : g9::AttackScene {
+struct Dives : attack_fixture::AttackScene {
     AttackEnabled* atk = nullptr;
     // A fresh idle group; the previous one goes.
     AttackEnabled* fresh() {

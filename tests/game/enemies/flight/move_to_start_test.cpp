@@ -9,9 +9,9 @@
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
 #include "game/enemies/flight/path_holders.h"
-#include "game/fixtures/g4/g4_scene.h"
-#include "platform/content/resources.h"
-#include "platform/core/content.h"
+#include "game/fixtures/waves/waves_scene.h"
+#include "platform/storage/resources.h"
+#include "platform/core/scene_loader.h"
 #include "platform/engine/tweening.h"
 
 using namespace sf;
@@ -20,7 +20,7 @@ namespace {
 
 using Mode = MoveToStart::mState;
 
-struct FormationEntry : g4::PlayScene {
+struct FormationEntry : waves_fixture::PlayScene {
     Entity* group = nullptr;
     AttackEnabled* atk = nullptr;
 

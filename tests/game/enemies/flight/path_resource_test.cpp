@@ -7,7 +7,7 @@
 #include <locale>
 #include <string>
 
-#include "platform/content/content_log.h"
+#include "platform/storage/content_log.h"
 
 namespace sf {
 namespace {

@@ -1,0 +1,109 @@
+#include "platform/storage/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fmt/format.h>
+
+namespace sf {
+
+namespace {
+
+std::string lastError(std::string_view what, const std::filesystem::path& p) {
+    return fmt::format("{} {}: {}", what, p.string(), std::strerror(errno));
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool syncFolder(const std::filesystem::path& dir, std::string& error) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = lastError("cannot open folder", dir);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) error = lastError("cannot sync folder", dir);
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+namespace {
+
+std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + "."; }
+
+// mkostemp fills its six X's from letters and digits.
+bool isTemporaryOf(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+int removeStaleTemporaries(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string prefix = temporaryPrefix(file);
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        std::error_code entryEc;
+        if (!it->is_regular_file(entryEc) || !isTemporaryOf(it->path().filename().string(), prefix)) continue;
+        if (std::filesystem::remove(it->path(), entryEc)) ++removed;
+    }
+    return removed;
+}
+
+bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, std::string& error,
+                     const AtomicWriteHooks& hooks) {
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    // Hidden and unique, so a temporary left by a crash never looks like the real file.
+    std::string temp = (dir / (temporaryPrefix(file) + "XXXXXX")).string();
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = lastError("cannot create a temporary file in", dir);
+        return false;
+    }
+    auto abandon = [&](std::string why) {
+        error = std::move(why);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (!writeAll(fd, data)) {
+        std::string why = lastError("cannot write", temp);
+        ::close(fd);
+        return abandon(why);
+    }
+    if (::fsync(fd) != 0) {
+        std::string why = lastError("cannot sync", temp);
+        ::close(fd);
+        return abandon(why);
+    }
+    if (::close(fd) != 0) return abandon(lastError("cannot close", temp));
+    if (hooks.beforeRename && !hooks.beforeRename(temp))
+        return abandon(fmt::format("write of {} abandoned before the rename", file.string()));
+    if (::rename(temp.c_str(), file.c_str()) != 0)
+        return abandon(fmt::format("cannot rename {} to {}: {}", temp, file.string(),
+                                   std::strerror(errno)));
+    return syncFolder(dir, error);
+}
+
+}  // namespace sf

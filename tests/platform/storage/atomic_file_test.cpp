@@ -1,0 +1,66 @@
+#include "platform/storage/atomic_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/storage/storage_test_support.h"
+
+namespace sf {
+namespace {
+
+using test::filesIn;
+using test::readFile;
+using test::TempDir;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(AtomicFile, ReplacesTheTargetAndLeavesNothingElse) {
+    TempDir dir;
+    test::writeFile(dir / "f.json", "old");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(dir / "f.json", "new contents", error)) << error;
+    EXPECT_EQ(readFile(dir / "f.json"), "new contents");
+    EXPECT_THAT(filesIn(dir.path()), ElementsAre("f.json"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "f.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "preferences are private to the user";
+}
+
+TEST(AtomicFile, TheTemporarySitsBesideTheTargetUntilTheRename) {
+    TempDir dir;
+    test::writeFile(dir / "f.json", "old");
+    std::filesystem::path temp;
+    AtomicWriteHooks hooks;
+    hooks.beforeRename = [&](const std::filesystem::path& t) {
+        temp = t;
+        EXPECT_EQ(readFile(t), "new");
+        EXPECT_EQ(readFile(dir / "f.json"), "old");
+        return false;
+    };
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(dir / "f.json", "new", error, hooks));
+    EXPECT_EQ(temp.parent_path(), dir.path()) << "a rename is only atomic within one file system";
+    EXPECT_THAT(error, HasSubstr("abandoned"));
+    EXPECT_EQ(readFile(dir / "f.json"), "old");
+    EXPECT_THAT(filesIn(dir.path()), ElementsAre("f.json"));
+}
+
+TEST(AtomicFile, AMissingFolderIsAnError) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(dir / "no" / "f.json", "x", error));
+    EXPECT_THAT(error, HasSubstr((dir / "no").string()));
+}
+
+TEST(AtomicFile, ARenameOntoAFolderFailsAndCleansUp) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "f.json" / "inside");
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(dir / "f.json", "x", error));
+    EXPECT_THAT(error, HasSubstr("rename"));
+    EXPECT_THAT(filesIn(dir.path()), ElementsAre("f.json"));
+}
+
+}  // namespace
+}  // namespace sf
