@@ -14,11 +14,9 @@ namespace sf {
 
 RenderSystem::RenderSystem(World& w, Renderer& r) : world_(w), renderer_(r) {
     w.setService<RenderSystem>(this);
-    w.addSystem(this);
 }
 
 RenderSystem::~RenderSystem() {
-    world_.removeSystem(this);
     if (world_.service<RenderSystem>() == this) world_.setService<RenderSystem>(nullptr);
 }
 
