@@ -123,10 +123,140 @@ struct Recording {
         if (recorder && std::uncaught_exceptions() > 0)
             std::fprintf(stderr, "swarmfront: the session's recording is kept in %s\n", path.c_str());
     }
+    void open(const std::string& file, uint64_t seed) {
+        if (file.empty()) return;
+        try {
+            recorder = std::make_unique<InputRecorder>(file, seed);
+        } catch (const std::runtime_error& e) {
+            throw UsageError(e.what());
+        }
+        path = file;
+    }
     void frame(double dt, const World& w, const Input& in) {
         if (recorder) recorder->frame(dt, w.time().realtime, in);
     }
 };
+
+std::optional<InputScript> loadScript(const Options& o) {
+    if (o.input.empty()) return std::nullopt;
+    try {
+        return InputScript::load(o.input);
+    } catch (const InputScriptError& e) {
+        throw UsageError(e.what());
+    }
+}
+
+EngineConfig engineConfig(const Options& o, bool headless) {
+    EngineConfig cfg;
+    cfg.content = findContent(o);
+    if (o.prefs.empty()) {
+        try {
+            cfg.prefs = defaultPrefsPath("", "swarmfront");
+        } catch (const std::runtime_error& e) {
+            throw EnvironmentError(std::string(e.what()) + " (or give a file with --prefs FILE)");
+        }
+    } else {
+        cfg.prefs = o.prefs;
+    }
+    cfg.window = !headless;
+    cfg.fullscreen = o.fullscreen;
+    cfg.soundDevice = !headless;
+    cfg.audioOut = o.audioOut;
+    return cfg;
+}
+
+void startWindowed(std::chrono::steady_clock::time_point wallStart) {
+    app::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // To stderr, not the log: a measurement of the machine would set a replay's trace apart.
+    std::fprintf(stderr, "swarmfront: start-up took %.0f ms\n", seconds(wallStart) * 1000);
+}
+
+// One frame of the run and what follows it, whichever clock drives the loop.
+class FrameLoop {
+public:
+    FrameLoop(Engine& engine, Screenshots& shots, Recording& recording)
+        : engine_(engine), world_(engine.world()), shots_(shots), recording_(recording) {}
+
+    void frame(double dt, double realTimeAfterFrame) {
+        shots_.before(realTimeAfterFrame);
+        engine_.frame(dt);
+        shots_.after(world_.time().frameCount);
+        recording_.frame(dt, world_, engine_.input());
+        backOut(world_, engine_.input());
+        if (world_.time().realtime + 1e-9 >= nextState_) {
+            trace::emit(stateSnapshot(world_));
+            nextState_ += 1.0;
+        }
+    }
+
+private:
+    Engine& engine_;
+    World& world_;
+    Screenshots& shots_;
+    Recording& recording_;
+    double nextState_ = 1.0;
+};
+
+// On the frame clock, or at a recording's own steps until they run out.
+void runHeadless(FrameLoop& loop, const std::vector<double>& steps, double limit) {
+    const bool replay = !steps.empty();
+    long long frames = replay ? (long long)steps.size() : (long long)(limit * 60.0 + 0.5);
+    double real = 0;
+    for (long long f = 0; f < frames && !app::quitRequested() && real < limit - 1e-9; ++f) {
+        double dt = replay ? steps[size_t(f)] : kHeadlessFrame;
+        real += dt;
+        loop.frame(dt, replay ? real : (f + 1) * kHeadlessFrame);
+    }
+}
+
+// The window's events reach the input; F11 and F12 belong to the window, not the game.
+void pollEvents(Engine& engine, Screenshots& shots) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        engine.input().feed(ev);
+        if (ev.type == SDL_QUIT) app::quit();
+        if (ev.type == SDL_WINDOWEVENT &&
+            (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
+            engine.renderer().sizeChanged();
+        if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+            if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();
+            if (ev.key.keysym.sym == SDLK_F12) shots.now(engine.world().time().frameCount);
+        }
+    }
+}
+
+// On the wall clock, presenting each frame and holding the rate to the display's (or --fps).
+void runWindowed(FrameLoop& loop, Engine& engine, Screenshots& shots, const Options& o, double limit,
+                 std::chrono::steady_clock::time_point wallStart) {
+    auto last = std::chrono::steady_clock::now();
+    double real = 0;
+    const double refresh = engine.renderer().refreshRate();
+    FrameLimiter limiter(o.fps > 0 ? o.fps : refresh > 0 ? refresh : 60);
+    while (real < limit && !app::quitRequested()) {
+        pollEvents(engine, shots);
+        auto now = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        real += dt;
+        loop.frame(dt, real);
+        engine.renderer().present();
+        if (engine.world().time().frameCount == 1)  // stderr, as the start-up time: a replay's trace stays the same
+            std::fprintf(stderr, "swarmfront: first frame presented after %.1f ms\n", seconds(wallStart) * 1000);
+        limiter.wait();
+    }
+}
+
+// The last state on the trace, and what the run did on stderr.
+void finish(Engine& engine, const Screenshots& shots, std::chrono::steady_clock::time_point wallStart) {
+    World& world = engine.world();
+    engine.shutdown();
+    trace::emit(stateSnapshot(world));
+    trace::close();
+    std::fprintf(stderr, "swarmfront: ran %lld frames (%.1f s of game time) in %.2f s; scene %s\n",
+                 (long long)world.time().frameCount, world.time().time, seconds(wallStart), world.activeScene().c_str());
+    if (shots.count()) std::fprintf(stderr, "swarmfront: %d screenshots in %s\n", shots.count(), shots.dir().c_str());
+}
 
 }  // namespace
 
@@ -139,46 +269,16 @@ int run(const Options& opts) {
         throw UsageError("cannot write the trace file " + opts.trace);
     setContentLog([](std::string_view line) { log::info(line); });
 
-
-    std::optional<InputScript> script;
-    if (!opts.input.empty()) {
-        try {
-            script = InputScript::load(opts.input);
-        } catch (const InputScriptError& e) {
-            throw UsageError(e.what());
-        }
-    }
+    std::optional<InputScript> script = loadScript(opts);
     // A recording replays with the seed it was made with.
     uint64_t seed = opts.seed ? *opts.seed : script && script->seed() ? *script->seed() : std::random_device{}();
     rng().reseed(seed);
     log::info(fmt::format("seed: {}", seed));
     Recording recording;
-    if (!opts.record.empty()) {
-        try {
-            recording.recorder = std::make_unique<InputRecorder>(opts.record, seed);
-        } catch (const std::runtime_error& e) {
-            throw UsageError(e.what());
-        }
-        recording.path = opts.record;
-    }
+    recording.open(opts.record, seed);
 
     bool headless = opts.headless || !displayAvailable();
-    EngineConfig cfg;
-    cfg.content = findContent(opts);
-    if (opts.prefs.empty()) {
-        try {
-            cfg.prefs = defaultPrefsPath("", "swarmfront");
-        } catch (const std::runtime_error& e) {
-            throw EnvironmentError(std::string(e.what()) + " (or give a file with --prefs FILE)");
-        }
-    } else {
-        cfg.prefs = opts.prefs;
-    }
-    cfg.window = !headless;
-    cfg.fullscreen = opts.fullscreen;
-    cfg.soundDevice = !headless;
-    cfg.audioOut = opts.audioOut;
-    Engine engine(cfg);
+    Engine engine(engineConfig(opts, headless));
     World& world = engine.world();
     // Headless runs (and recorded ones) live on the frame clock, so a replay traces the same values.
     if (headless || recording.recorder) app::setStartupClock([&world] { return world.time().realtime; });
@@ -188,75 +288,16 @@ int run(const Options& opts) {
         steps = script->frameSteps();
         engine.input().setScript(std::move(*script));
     }
-    if (!headless) {
-        app::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-        // To stderr, not the log: a measurement of the machine would set a replay's trace apart.
-        std::fprintf(stderr, "swarmfront: start-up took %.0f ms\n", seconds(wallStart) * 1000);
-    }
+    if (!headless) startWindowed(wallStart);
 
     if (opts.autopilot) enableAutopilot(world);
     if (opts.autopilot && opts.scene.empty()) enableMenuPilot(world);
     world.openScene(opts.scene.empty() ? kStartScene : opts.scene);
     double limit = opts.seconds >= 0 ? opts.seconds : (headless && steps.empty() ? 60.0 : 1e300);
-    double nextState = 1.0;
-    auto afterFrame = [&](double dt) {
-        shots.after(world.time().frameCount);
-        recording.frame(dt, world, engine.input());
-        backOut(world, engine.input());
-        if (world.time().realtime + 1e-9 >= nextState) {
-            trace::emit(stateSnapshot(world));
-            nextState += 1.0;
-        }
-    };
-    if (headless) {
-        const bool replay = !steps.empty();
-        long long frames = replay ? (long long)steps.size() : (long long)(limit * 60.0 + 0.5);
-        double real = 0;
-        for (long long f = 0; f < frames && !app::quitRequested() && real < limit - 1e-9; ++f) {
-            double dt = replay ? steps[size_t(f)] : kHeadlessFrame;
-            real += dt;
-            shots.before(replay ? real : (f + 1) * kHeadlessFrame);
-            engine.frame(dt);
-            afterFrame(dt);
-        }
-    } else {
-        auto last = std::chrono::steady_clock::now();
-        double real = 0;
-        const double refresh = engine.renderer().refreshRate();
-        FrameLimiter limiter(opts.fps > 0 ? opts.fps : refresh > 0 ? refresh : 60);
-        while (real < limit && !app::quitRequested()) {
-            SDL_Event ev;
-            while (SDL_PollEvent(&ev)) {
-                engine.input().feed(ev);
-                if (ev.type == SDL_QUIT) app::quit();
-                if (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                                   ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
-                    engine.renderer().sizeChanged();
-                if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
-                    if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();
-                    if (ev.key.keysym.sym == SDLK_F12) shots.now(world.time().frameCount);
-                }
-            }
-            auto now = std::chrono::steady_clock::now();
-            double dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            real += dt;
-            shots.before(real);
-            engine.frame(dt);
-            afterFrame(dt);
-            engine.renderer().present();
-            if (world.time().frameCount == 1)  // stderr, as the start-up time: a replay's trace stays the same
-                std::fprintf(stderr, "swarmfront: first frame presented after %.1f ms\n", seconds(wallStart) * 1000);
-            limiter.wait();
-        }
-    }
-    engine.shutdown();
-    trace::emit(stateSnapshot(world));
-    trace::close();
-    std::fprintf(stderr, "swarmfront: ran %lld frames (%.1f s of game time) in %.2f s; scene %s\n",
-                 (long long)world.time().frameCount, world.time().time, seconds(wallStart), world.activeScene().c_str());
-    if (shots.count()) std::fprintf(stderr, "swarmfront: %d screenshots in %s\n", shots.count(), shots.dir().c_str());
+    FrameLoop loop(engine, shots, recording);
+    if (headless) runHeadless(loop, steps, limit);
+    else runWindowed(loop, engine, shots, opts, limit, wallStart);
+    finish(engine, shots, wallStart);
     return 0;
 }
 

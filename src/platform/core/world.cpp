@@ -195,10 +195,6 @@ void World::removeFromRoots(Entity* e) {
     if (it != roots_.end()) roots_.erase(it);
 }
 
-void World::removeSystem(System* s) {
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
-}
-
 // --- searches ----------------------------------------------------------------------------
 
 Entity* World::findWithTag(std::string_view tag) const {

@@ -111,8 +111,8 @@ public:
     void frame(double realDt);
     Scheduler& scheduler() { return scheduler_; }
 
-    void addSystem(System* s) { systems_.push_back(s); }
-    void removeSystem(System* s);
+    // The systems every stage runs, in this order (not owned: the engine sets its one list).
+    void setSystems(std::vector<System*> systems) { systems_ = std::move(systems); }
 
     // Engine services by type (renderer, audio, prefs, input...), not owned.
     template <class T>

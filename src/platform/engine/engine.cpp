@@ -48,11 +48,6 @@ struct Engine::Impl {
         world.setContent(&content);
         world.setService(&prefs);
         world.setService(&input);
-        world.removeSystem(&tweens);  // systems run in the frame's order: input first
-        world.removeSystem(&physics);
-        world.addSystem(&inputDriver);
-        world.addSystem(&tweens);
-        world.addSystem(&physics);
         world.setService(&pool);
         prefs.onChange([](std::string_view op, std::string_view key, const nlohmann::json& value) {
             // Scores are saved on every kill; build the line only when a trace is recording.
@@ -79,7 +74,10 @@ struct Engine::Impl {
         render->setDrawEveryFrame(cfg.window);
         painter = std::make_unique<RendererUiPainter>(*render);
         ui.setPainter(painter.get());
-        world.addSystem(&ui);  // after the world's drawing, so the UI lands on top
+        // The frame's systems, in the order every stage runs them: the input driver first, so
+        // the UI's pointer reads this frame's input; the UI after the world's drawing, so it
+        // lands on top. Audio is no system: frame() advances its output after the world's frame.
+        world.setSystems({&inputDriver, &tweens, &physics, render.get(), &ui});
         content.setAssetCheck("sprite", [this](const std::string& n) { return renderer->atlas().findAnim(n) != nullptr; });
 
         try {
@@ -98,6 +96,7 @@ struct Engine::Impl {
         else if (cfg.soundDevice) output.openDevice();
         else output.openNull();
     }
+    ~Impl() { world.setSystems({}); }  // the systems go before the world
 };
 
 Engine::Engine(const EngineConfig& cfg) : impl_(std::make_unique<Impl>(cfg)) {}

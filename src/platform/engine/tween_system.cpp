@@ -57,11 +57,9 @@ void EntityTweenBinding::setText(TweenTarget t, std::string_view s) {
 TweenSystem::TweenSystem(World& w) : w_(w), tweens_(binding_, 512) {
     w.setService<TweenSystem>(this);
     w.setService<Tweens>(&tweens_);
-    w.addSystem(this);
 }
 
 TweenSystem::~TweenSystem() {
-    w_.removeSystem(this);
     if (w_.service<TweenSystem>() == this) {
         w_.setService<TweenSystem>(nullptr);
         w_.setService<Tweens>(nullptr);

@@ -150,11 +150,9 @@ void Collider2D::setTrigger(bool on) {
 
 PhysicsSystem::PhysicsSystem(World& w) : w_(w) {
     w.setService<PhysicsSystem>(this);
-    w.addSystem(this);
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    w_.removeSystem(this);
     if (w_.service<PhysicsSystem>() == this) w_.setService<PhysicsSystem>(nullptr);
 }
 

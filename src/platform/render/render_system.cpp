@@ -14,11 +14,9 @@ namespace sf {
 
 RenderSystem::RenderSystem(World& w, Renderer& r) : world_(w), renderer_(r) {
     w.setService<RenderSystem>(this);
-    w.addSystem(this);
 }
 
 RenderSystem::~RenderSystem() {
-    world_.removeSystem(this);
     if (world_.service<RenderSystem>() == this) world_.setService<RenderSystem>(nullptr);
 }
 
@@ -145,113 +143,127 @@ void RenderSystem::draw() {
         return;
     }
     Camera view = cam->view();
-    const Atlas& atlas = renderer_.atlas();
     renderer_.clear(cam->background);
+    drawBackdrops(view);
+    collectItems();
+    sortItems();
+    for (const DrawItem& it : drawItems_) std::visit([&](const auto* p) { drawOne(*p, *cam, view); }, it.what);
+    for (auto& o : overlays_) o();
+}
 
-    // Backdrops, farthest first.
+void RenderSystem::drawBackdrops(const Camera& view) {
+    // Farthest first.
     std::vector<Backdrop*>& bds = drawBackdrops_;
     bds.clear();
     for (Backdrop* b : backdrops_)
         if (b->isActiveAndEnabled() && !b->texture.empty()) bds.push_back(b);
     std::sort(bds.begin(), bds.end(), [](Backdrop* a, Backdrop* b) { return a->entity().position().z > b->entity().position().z; });
-    for (Backdrop* b : bds) {
-        auto fid = atlas.findFrame(b->texture.name);
-        if (!fid) continue;
-        const AtlasFrame& f = atlas.frame(*fid);
-        float z = b->entity().position().z;
-        ViewRect vr = view.viewRectAtZ(z);
-        float tile = b->tileSize > 0 ? b->tileSize : f.worldSize().y;
-        float ox = b->textureOffset.x - std::floor(b->textureOffset.x);
-        float oy = b->textureOffset.y - std::floor(b->textureOffset.y);
-        // Moving the sampling window by the offset moves the picture the other way.
-        float x0 = std::floor(vr.left / tile) * tile - ox * tile;
-        float y0 = std::floor(vr.bottom / tile) * tile - oy * tile;
-        // Tiles meet on whole pixels: no gaps, and no doubled alpha where translucent ones meet.
-        auto edgeX = [&](float x) { return std::round(view.worldToLogical({x, 0, z}).x); };
-        auto edgeY = [&](float y) { return std::round(view.worldToLogical({0, y, z}).y); };
-        // Only the tile's covered parts are drawn: a see-through pixel adds nothing in either blend,
-        // and a star field is nearly all see-through, so this spares a full-screen pass per layer.
-        const std::vector<AtlasRect>& parts = coverage(*fid);
-        const Blend blend = b->additive ? Blend::Additive : Blend::Alpha;
-        for (float y = y0; y < vr.top + tile; y += tile)
-            for (float x = x0; x < vr.right + tile; x += tile) {
-                float l = edgeX(x), r = edgeX(x + tile), t = edgeY(y + tile), bt = edgeY(y);
-                if (r <= 0 || l >= Renderer::kLogicalWidth || bt <= 0 || t >= Renderer::kLogicalHeight) continue;
-                float sx = (r - l) / float(f.rect.w), sy = (bt - t) / float(f.rect.h);
-                for (const AtlasRect& p : parts) {
-                    // Whole-pixel edges, where sampling the whole tile would change texel: pieces
-                    // meet without gaps or doubled alpha.
-                    float x0 = std::round(l + sx * float(p.x)), x1 = std::round(l + sx * float(p.x + p.w));
-                    float y0 = std::round(t + sy * float(p.y)), y1 = std::round(t + sy * float(p.y + p.h));
-                    ScreenRect dst{x0, y0, x1 - x0, y1 - y0};
-                    if (dst.x >= Renderer::kLogicalWidth || dst.y >= Renderer::kLogicalHeight || dst.x + dst.w <= 0 ||
-                        dst.y + dst.h <= 0)
-                        continue;
-                    renderer_.drawFrameRegion(*fid, p, dst, b->tint, blend);
-                }
-            }
-    }
+    for (Backdrop* b : bds) drawBackdrop(*b, view);
+}
 
-    // Kept between frames, so drawing allocates nothing once it has seen a busy frame. The list
-    // position is the last tie-break: the order a stable sort would give, without its buffer.
+void RenderSystem::drawBackdrop(const Backdrop& b, const Camera& view) {
+    const Atlas& atlas = renderer_.atlas();
+    auto fid = atlas.findFrame(b.texture.name);
+    if (!fid) return;
+    const AtlasFrame& f = atlas.frame(*fid);
+    float z = b.entity().position().z;
+    ViewRect vr = view.viewRectAtZ(z);
+    float tile = b.tileSize > 0 ? b.tileSize : f.worldSize().y;
+    float ox = b.textureOffset.x - std::floor(b.textureOffset.x);
+    float oy = b.textureOffset.y - std::floor(b.textureOffset.y);
+    // Moving the sampling window by the offset moves the picture the other way.
+    float x0 = std::floor(vr.left / tile) * tile - ox * tile;
+    float y0 = std::floor(vr.bottom / tile) * tile - oy * tile;
+    // Tiles meet on whole pixels: no gaps, and no doubled alpha where translucent ones meet.
+    auto edgeX = [&](float x) { return std::round(view.worldToLogical({x, 0, z}).x); };
+    auto edgeY = [&](float y) { return std::round(view.worldToLogical({0, y, z}).y); };
+    // Only the tile's covered parts are drawn: a see-through pixel adds nothing in either blend,
+    // and a star field is nearly all see-through, so this spares a full-screen pass per layer.
+    const std::vector<AtlasRect>& parts = coverage(*fid);
+    const Blend blend = b.additive ? Blend::Additive : Blend::Alpha;
+    for (float y = y0; y < vr.top + tile; y += tile)
+        for (float x = x0; x < vr.right + tile; x += tile) {
+            float l = edgeX(x), r = edgeX(x + tile), t = edgeY(y + tile), bt = edgeY(y);
+            if (r <= 0 || l >= Renderer::kLogicalWidth || bt <= 0 || t >= Renderer::kLogicalHeight) continue;
+            float sx = (r - l) / float(f.rect.w), sy = (bt - t) / float(f.rect.h);
+            for (const AtlasRect& p : parts) {
+                // Whole-pixel edges, where sampling the whole tile would change texel: pieces
+                // meet without gaps or doubled alpha.
+                float x0 = std::round(l + sx * float(p.x)), x1 = std::round(l + sx * float(p.x + p.w));
+                float y0 = std::round(t + sy * float(p.y)), y1 = std::round(t + sy * float(p.y + p.h));
+                ScreenRect dst{x0, y0, x1 - x0, y1 - y0};
+                if (dst.x >= Renderer::kLogicalWidth || dst.y >= Renderer::kLogicalHeight || dst.x + dst.w <= 0 ||
+                    dst.y + dst.h <= 0)
+                    continue;
+                renderer_.drawFrameRegion(*fid, p, dst, b.tint, blend);
+            }
+        }
+}
+
+// Kept between frames, so drawing allocates nothing once it has seen a busy frame.
+void RenderSystem::collectItems() {
     std::vector<DrawItem>& items = drawItems_;
     items.clear();
     for (SpriteRenderer* s : sprites_)
-        if (s->visible_) items.push_back({s->sortingOrder, s->entity().position().z, s->order_, items.size(), 0, s});
+        if (s->visible_) items.push_back({s->sortingOrder, s->entity().position().z, s->order_, items.size(), s});
     for (LineRenderer* l : lines_)
         if (l->isActiveAndEnabled() && l->points.size() > 1)
-            items.push_back({l->sortingOrder, l->entity().position().z, 0, items.size(), 1, l});
+            items.push_back({l->sortingOrder, l->entity().position().z, 0, items.size(), l});
     for (ParticleBurst* p : particles_)
         if (p->isActiveAndEnabled() && p->alive())
-            items.push_back({p->sortingOrder, p->entity().position().z, 0, items.size(), 2, p});
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            items.push_back({p->sortingOrder, p->entity().position().z, 0, items.size(), p});
+}
+
+// By sorting order, then farthest first, then creation; the list position is the last
+// tie-break: the order a stable sort would give, without its buffer.
+void RenderSystem::sortItems() {
+    std::sort(drawItems_.begin(), drawItems_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.sorting != b.sorting) return a.sorting < b.sorting;
         if (a.z != b.z) return a.z > b.z;
         if (a.seq != b.seq) return a.seq < b.seq;
         return a.index < b.index;
     });
+}
 
-    for (const DrawItem& it : items) {
-        if (it.kind == 0) {
-            auto* s = static_cast<SpriteRenderer*>(it.p);
-            Entity& e = s->entity();
-            FrameId fid = s->currentFrame();
-            const AtlasFrame& f = atlas.frame(fid);
-            Vec3 sc = e.lossyScale();
-            Vec3 at = view.worldToLogical(e.position());
-            float ppu = pixelsPerUnit(*cam, e.position().z);
-            Vec2 size{f.worldSize().x * std::fabs(sc.x) * ppu, f.worldSize().y * std::fabs(sc.y) * ppu};
-            float angle = -e.eulerAngles().z;
-            renderer_.drawSprite(fid, {at.x, at.y}, size, angle, s->flipX != (sc.x < 0), s->flipY != (sc.y < 0),
-                                 times(s->color, s->materialColor), s->material == Material::WhiteFlash,
-                                 s->material == Material::Additive ? Blend::Additive : Blend::Alpha);
-        } else if (it.kind == 1) {
-            auto* l = static_cast<LineRenderer*>(it.p);
-            float ppu = pixelsPerUnit(*cam, l->entity().position().z);
-            for (size_t i = 1; i < l->points.size(); ++i) {
-                Vec3 a = l->worldSpace ? l->points[i - 1] : l->entity().transformPoint(l->points[i - 1]);
-                Vec3 b = l->worldSpace ? l->points[i] : l->entity().transformPoint(l->points[i]);
-                Vec3 sa = view.worldToLogical(a), sb = view.worldToLogical(b);
-                renderer_.drawLine({sa.x, sa.y}, {sb.x, sb.y}, std::max(1.0f, l->width * ppu), l->color,
-                                   l->additive ? Blend::Additive : Blend::Alpha);
-            }
-        } else {
-            auto* p = static_cast<ParticleBurst*>(it.p);
-            FrameId fid = atlas.dot();
-            if (!p->sprite.empty())
-                if (auto f = atlas.findFrame(p->sprite.name)) fid = *f;
-            float ppu = pixelsPerUnit(*cam, p->entity().position().z);
-            for (const auto& q : p->particles()) {
-                if (q.age >= q.life) continue;
-                float t = q.age / q.life;
-                Vec3 at = view.worldToLogical(q.pos);
-                float sz = lerp(p->sizeStart, p->sizeEnd, t) * ppu;
-                renderer_.drawSprite(fid, {at.x, at.y}, {sz, sz}, 0, false, false, lerp(p->colorStart, p->colorEnd, t), false,
-                                     p->additive ? Blend::Additive : Blend::Alpha);
-            }
-        }
+void RenderSystem::drawOne(const SpriteRenderer& s, const MainCamera& cam, const Camera& view) {
+    const Entity& e = s.entity();
+    FrameId fid = s.currentFrame();
+    const AtlasFrame& f = renderer_.atlas().frame(fid);
+    Vec3 sc = e.lossyScale();
+    Vec3 at = view.worldToLogical(e.position());
+    float ppu = pixelsPerUnit(cam, e.position().z);
+    Vec2 size{f.worldSize().x * std::fabs(sc.x) * ppu, f.worldSize().y * std::fabs(sc.y) * ppu};
+    float angle = -e.eulerAngles().z;
+    renderer_.drawSprite(fid, {at.x, at.y}, size, angle, s.flipX != (sc.x < 0), s.flipY != (sc.y < 0),
+                         times(s.color, s.materialColor), s.material == Material::WhiteFlash,
+                         s.material == Material::Additive ? Blend::Additive : Blend::Alpha);
+}
+
+void RenderSystem::drawOne(const LineRenderer& l, const MainCamera& cam, const Camera& view) {
+    float ppu = pixelsPerUnit(cam, l.entity().position().z);
+    for (size_t i = 1; i < l.points.size(); ++i) {
+        Vec3 a = l.worldSpace ? l.points[i - 1] : l.entity().transformPoint(l.points[i - 1]);
+        Vec3 b = l.worldSpace ? l.points[i] : l.entity().transformPoint(l.points[i]);
+        Vec3 sa = view.worldToLogical(a), sb = view.worldToLogical(b);
+        renderer_.drawLine({sa.x, sa.y}, {sb.x, sb.y}, std::max(1.0f, l.width * ppu), l.color,
+                           l.additive ? Blend::Additive : Blend::Alpha);
     }
-    for (auto& o : overlays_) o();
+}
+
+void RenderSystem::drawOne(const ParticleBurst& p, const MainCamera& cam, const Camera& view) {
+    const Atlas& atlas = renderer_.atlas();
+    FrameId fid = atlas.dot();
+    if (!p.sprite.empty())
+        if (auto f = atlas.findFrame(p.sprite.name)) fid = *f;
+    float ppu = pixelsPerUnit(cam, p.entity().position().z);
+    for (const auto& q : p.particles()) {
+        if (q.age >= q.life) continue;
+        float t = q.age / q.life;
+        Vec3 at = view.worldToLogical(q.pos);
+        float sz = lerp(p.sizeStart, p.sizeEnd, t) * ppu;
+        renderer_.drawSprite(fid, {at.x, at.y}, {sz, sz}, 0, false, false, lerp(p.colorStart, p.colorEnd, t), false,
+                             p.additive ? Blend::Additive : Blend::Alpha);
+    }
 }
 
 }  // namespace sf

@@ -4,6 +4,7 @@
 // evaluated every frame either way.
 #include <functional>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -16,6 +17,7 @@ class LineRenderer;
 class Backdrop;
 class ParticleBurst;
 class MainCamera;
+class Camera;
 
 class RenderSystem : public System {
 public:
@@ -48,6 +50,13 @@ public:
 private:
     void updateVisibility();
     void draw();
+    void drawBackdrops(const Camera& view);
+    void drawBackdrop(const Backdrop& b, const Camera& view);
+    void collectItems();
+    void sortItems();
+    void drawOne(const SpriteRenderer& s, const MainCamera& cam, const Camera& view);
+    void drawOne(const LineRenderer& l, const MainCamera& cam, const Camera& view);
+    void drawOne(const ParticleBurst& p, const MainCamera& cam, const Camera& view);
     const std::vector<AtlasRect>& coverage(FrameId id);
     World& world_;
     Renderer& renderer_;
@@ -60,8 +69,7 @@ private:
         float z;
         uint64_t seq;
         size_t index;
-        int kind;  // 0 sprite, 1 line, 2 particles
-        void* p;
+        std::variant<SpriteRenderer*, LineRenderer*, ParticleBurst*> what;
     };
     std::vector<SpriteRenderer*> order_;  // reused each frame, as are the two below
     std::vector<Backdrop*> drawBackdrops_;

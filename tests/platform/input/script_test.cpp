@@ -20,7 +20,7 @@ struct ScriptedWorld : ::testing::Test {
     InputDriver driver{w, in};
     void SetUp() override {
         log::setQuiet(true);
-        w.addSystem(&driver);
+        w.setSystems({&driver});
     }
     // Runs 60 Hz frames until `pred` holds; the frame number it first held at, or -1.
     template <class F>

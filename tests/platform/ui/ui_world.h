@@ -48,8 +48,7 @@ struct UiWorld : ::testing::Test {
     void SetUp() override {
         log::setQuiet(true);
         w.setService<Input>(&input);
-        w.addSystem(&driver);
-        w.addSystem(&ui);
+        w.setSystems({&driver, &ui});
     }
 
     Entity* canvas(const std::string& name = "Canvas", int order = 0) {
