@@ -97,6 +97,11 @@ bool SceneLoader::hasTemplate(const std::string& path) const {
     return safeName(path) && fs::is_regular_file(root_ / "templates" / (path + ".json"), ec);
 }
 
+bool SceneLoader::hasScene(const std::string& name) const {
+    std::error_code ec;
+    return safeName(name) && fs::is_regular_file(root_ / "scenes" / (name + ".json"), ec);
+}
+
 nlohmann::json SceneLoader::readJson(const fs::path& p, const std::string& display) {
     std::error_code ec;
     auto size = fs::file_size(p, ec);
@@ -446,9 +451,7 @@ const SceneLoader::SceneDesc& SceneLoader::sceneDesc(const std::string& name) {
     auto it = scenes_.find(name);
     if (it != scenes_.end()) return *it->second;
     std::string display = "content/scenes/" + name + ".json";
-    std::error_code ec;
-    if (!safeName(name) || !fs::is_regular_file(root_ / "scenes" / (name + ".json"), ec))
-        throw ContentError(display + ": no such scene");
+    if (!hasScene(name)) throw ContentError(display + ": no such scene");
     nlohmann::json j = readJson(root_ / "scenes" / (name + ".json"), display);
     LoadCtx c;
     c.file = display;

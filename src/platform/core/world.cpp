@@ -102,36 +102,58 @@ void World::onComponentAdded(Component* c) {
     }
 }
 
-Entity* World::instantiate(const std::string& templatePath, Entity* parent) {
+Entity* World::instantiate(const std::string& templatePath, const InstantiateOptions& o) {
     if (!content_) throw ContentError(templatePath + ": no content folder is loaded");
-    Entity* e = content_->build(*this, templatePath);  // its placement is local to the parent
-    attachTree(e, parent);
+    Entity* e = content_->build(*this, templatePath);
+    if (!o.active) e->setActive(false);
+    place(e, o.position, o.rotation, o.parent);
+    if (o.prepare) {
+        try {
+            o.prepare(*e);
+        } catch (...) {
+            discardDetached(e);
+            throw;
+        }
+    }
+    attachTree(e, o.parent);
     return e;
+}
+
+Entity* World::instantiate(const std::string& templatePath, Entity* parent) {
+    InstantiateOptions o;
+    o.parent = parent;
+    return instantiate(templatePath, o);
 }
 
 Entity* World::instantiate(const std::string& templatePath, Vec3 pos, Quat rot, Entity* parent) {
-    if (!content_) throw ContentError(templatePath + ": no content folder is loaded");
-    return placeAndAttach(content_->build(*this, templatePath), pos, rot, parent);
+    InstantiateOptions o;
+    o.parent = parent;
+    o.position = pos;
+    o.rotation = rot;
+    return instantiate(templatePath, o);
 }
 
 // Placed before attaching, so creation callbacks already see the final placement.
-Entity* World::placeAndAttach(Entity* e, Vec3 pos, Quat rot, Entity* parent) {
+void World::place(Entity* e, std::optional<Vec3> pos, std::optional<Quat> rot, Entity* parent) {
+    if (!pos && !rot) return;
     if (parent) {
-        Vec3 s = parent->lossyScale();
-        Vec3 d = parent->rotation().inverse().rotate(pos - parent->position());
-        e->localPos_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
-        e->localRot_ = parent->rotation().inverse() * rot;
+        if (pos) {
+            Vec3 s = parent->lossyScale();
+            Vec3 d = parent->rotation().inverse().rotate(*pos - parent->position());
+            e->localPos_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+        }
+        if (rot) e->localRot_ = parent->rotation().inverse() * *rot;
     } else {
-        e->localPos_ = pos;
-        e->localRot_ = rot;
+        if (pos) e->localPos_ = *pos;
+        if (rot) e->localRot_ = *rot;
     }
     e->touch();
-    attachTree(e, parent);
-    return e;
 }
 
-static Entity* cloneTree(World& w, const Entity& src, RemapCtx& map, std::vector<std::pair<Component*, const Component*>>& pairs) {
-    Entity* e = w.newDetachedEntity();
+using Pairs = std::vector<std::pair<Component*, const Component*>>;
+
+static Entity* cloneTree(const std::function<Entity*()>& newEntity, const Entity& src, RemapCtx& map, Pairs& pairs) {
+    Entity* e = newEntity();
     e->name = src.name;
     e->tag = src.tag;
     e->setActive(src.activeSelf());
@@ -147,7 +169,7 @@ static Entity* cloneTree(World& w, const Entity& src, RemapCtx& map, std::vector
         pairs.push_back({copy, c.get()});
     }
     for (Entity* ch : src.children()) {
-        Entity* cc = cloneTree(w, *ch, map, pairs);
+        Entity* cc = cloneTree(newEntity, *ch, map, pairs);
         cc->setParent(e, false);
     }
     return e;
@@ -155,8 +177,8 @@ static Entity* cloneTree(World& w, const Entity& src, RemapCtx& map, std::vector
 
 Entity* World::instantiate(const Entity& original, Vec3 pos, Quat rot, Entity* parent) {
     RemapCtx map;
-    std::vector<std::pair<Component*, const Component*>> pairs;
-    Entity* e = cloneTree(*this, original, map, pairs);
+    Pairs pairs;
+    Entity* e = cloneTree([this] { return newDetachedEntity(); }, original, map, pairs);
     // Fields are copied once every copy exists, so references inside the tree can be remapped.
     for (auto& [dst, src] : pairs) {
         const ClassInfo& cls = src->cls();
@@ -164,7 +186,9 @@ Entity* World::instantiate(const Entity& original, Vec3 pos, Quat rot, Entity* p
         const void* s = cls.self(const_cast<Component*>(src));
         for (auto& f : cls.fields) f.copy(d, s, map);
     }
-    return placeAndAttach(e, pos, rot, parent);
+    place(e, pos, rot, parent);
+    attachTree(e, parent);
+    return e;
 }
 
 void World::destroy(Entity* e, double delay) {

@@ -188,7 +188,7 @@ TEST(HostileContent, RefusedWithFileAndPlace) {
 // leave the half-made tree behind (./test --sanitize reports it as a leak).
 TEST_F(ContentFixture, ABuildThatFailsHalfWayLeavesNothingBehind) {
     try {
-        content.build(w, "broken/child_path");
+        w.instantiate("broken/child_path");
         FAIL() << "no error";
     } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()), "content/templates/broken/child_path.json: /children/1/components/0/other: dangling reference \"a/Nowhere\"");
