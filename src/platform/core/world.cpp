@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/check.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
@@ -193,6 +194,7 @@ Entity* World::instantiate(const Entity& original, Vec3 pos, Quat rot, Entity* p
 
 void World::destroy(Entity* e, double delay) {
     if (!e || e->destroying_) return;
+    SF_CHECK(e->attached_ && e->world_ == this, "only an entity in this world can be destroyed");
     if (delay > 0) {
         delayedDestroys_.push_back({e, time_.time + delay});
         return;
@@ -210,6 +212,7 @@ void World::destroy(Entity* e, double delay) {
 
 void World::destroy(Component* c) {
     if (!c || c->destroying_) return;
+    SF_CHECK(c->entity_->attached_ && c->entity_->world_ == this, "only a component in this world can be destroyed");
     c->destroying_ = true;
     componentDestroyQueue_.push_back(c);
 }
@@ -277,6 +280,13 @@ void World::runUpdates(int which) {
 }
 
 void World::frame(double realDt) {
+    // Its passes hold positions in the lists of entities, components and systems.
+    SF_CHECK(!inFrame_, "a frame cannot run inside another");
+    inFrame_ = true;
+    struct Leave {
+        bool& inFrame;
+        ~Leave() { inFrame = false; }
+    } leave{inFrame_};
     if (realDt < 0) realDt = 0;
     time_.frameCount++;
     time_.unscaledDeltaTime = realDt;
@@ -329,6 +339,7 @@ void World::frame(double realDt) {
         }
     }
     processDestroys();
+    inFrame_ = false;  // the passes are over: the scene may switch
     advanceAsyncLoad();
     if (!pendingScene_.empty()) switchScene();
 }
@@ -443,6 +454,7 @@ void World::switchScene() {
 }
 
 void World::openScene(const std::string& name) {
+    SF_CHECK(!inFrame_, "a scene opens between frames: loadScene switches at the end of this one");
     if (!content_) throw ContentError("scenes/" + name + ".json: no content folder is loaded");
     sceneName_ = name;
     trace::emit({{"ev", "scene"}, {"name", name}});

@@ -207,6 +207,7 @@ private:
     std::vector<System*> systems_;
     std::vector<void*> services_;  // by detail::serviceSlot
     SceneLoader* content_ = nullptr;
+    bool inFrame_ = false;  // while frame() runs its passes
     std::string sceneName_;
     std::string pendingScene_;
     std::unique_ptr<SceneLoad> asyncLoad_;
