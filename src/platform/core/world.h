@@ -71,7 +71,8 @@ struct InstantiateOptions {
     std::optional<Vec3> position;
     std::optional<Quat> rotation;
     // Runs on the built tree after the placement above, before it enters the world and before
-    // anything in it has run: it sees the template's own values and may change them.
+    // anything in it has run: it sees the template's own values and may change them or add
+    // components (the tree is not in the world yet: no destroying, no re-parenting outside it).
     std::function<void(Entity&)> prepare;
 };
 
