@@ -97,7 +97,12 @@ TEST_P(BrokenInvariant, IsLoggedAndChangesNothing) {
     EXPECT_EQ(s.w.time().frameCount, 1);
     EXPECT_EQ(s.w.activeScene(), "");
 #else
-    EXPECT_DEATH(GetParam().act(s), std::string("check failed: ") + GetParam().says);
+    EXPECT_DEATH(
+        {
+            GetParam().act(s);
+            s.w.frame(kFrame);
+        },
+        std::string("check failed: ") + GetParam().says);
 #endif
 }
 
