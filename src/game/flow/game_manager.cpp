@@ -1,7 +1,6 @@
 #include "game/flow/game_manager.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 #include "game/audio/sound_manager.h"
@@ -52,8 +51,7 @@ void runOnActive(Entity& panel) {
 }
 
 bool sceneExists(World& w, const std::string& name) {
-    std::error_code ec;
-    return w.content() && std::filesystem::is_regular_file(w.content()->root() / "scenes" / (name + ".json"), ec);
+    return w.content() && w.content()->hasScene(name);
 }
 
 }  // namespace
@@ -193,9 +191,9 @@ void GameManager::checkMissingLevels() {
         const std::string& path = levels[size_t(i)].name;
         if (path.empty()) continue;
         // An inactive copy: the reader sees the template's fields, and nothing in it wakes up.
-        Entity* copy = world().content()->build(world(), path);
-        copy->setActive(false);
-        world().attachTree(copy, nullptr);
+        InstantiateOptions inactive;
+        inactive.active = false;
+        Entity* copy = world().instantiate(path, inactive);
         std::optional<std::string> wave;
         try {
             wave = read(*copy);

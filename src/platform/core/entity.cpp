@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/check.h"
 #include "platform/core/world.h"
 
 namespace sf {
@@ -72,7 +73,8 @@ bool Entity::isChildOf(const Entity* a) const {
 }
 
 void Entity::setParent(Entity* p, bool keepWorld) {
-    if (p == parent_ || p == this || (p && p->isChildOf(this))) return;
+    if (p == parent_) return;
+    SF_CHECK(p != this && !(p && p->isChildOf(this)), "an entity cannot become a child of itself or of its own subtree");
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
@@ -99,13 +101,14 @@ void Entity::setParent(Entity* p, bool keepWorld) {
 int Entity::siblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : world_->roots_;
     auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? 0 : int(it - list.begin());
+    SF_CHECK_OR(it != list.end(), "an entity is missing from its parent's children", 0);
+    return int(it - list.begin());
 }
 
 void Entity::setSiblingIndex(int i) {
     auto& list = parent_ ? parent_->children_ : world_->roots_;
     auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) return;
+    SF_CHECK(it != list.end(), "an entity is missing from its parent's children");
     list.erase(it);
     size_t at = std::clamp<long>(i, 0, long(list.size()));
     list.insert(list.begin() + long(at), this);

@@ -36,11 +36,18 @@ struct ComponentDesc {
     bool enabled = true;
 };
 
+// What an entity's properties set; unset ones leave the entity (or the template's) as it is.
+struct EntityValues {
+    std::optional<std::string> name, tag;
+    std::optional<bool> active;
+    std::optional<Vec3> position, rotation, scale;  // rotation as Euler angles in degrees
+};
+
 struct EntityDesc {
     std::string file, pointer;
-    std::string id, name, tag;
-    bool hasName = false, hasTag = false, hasActive = false, active = true, keep = false;
-    std::optional<Vec3> pos, euler, scale;
+    std::string id;
+    bool keep = false;
+    EntityValues values;
     std::string templatePath;  // set: an instance of another template
     nlohmann::json overrides;
     std::vector<ComponentDesc> components;
@@ -97,6 +104,11 @@ bool SceneLoader::hasTemplate(const std::string& path) const {
     return safeName(path) && fs::is_regular_file(root_ / "templates" / (path + ".json"), ec);
 }
 
+bool SceneLoader::hasScene(const std::string& name) const {
+    std::error_code ec;
+    return safeName(name) && fs::is_regular_file(root_ / "scenes" / (name + ".json"), ec);
+}
+
 nlohmann::json SceneLoader::readJson(const fs::path& p, const std::string& display) {
     std::error_code ec;
     auto size = fs::file_size(p, ec);
@@ -139,6 +151,39 @@ static Vec3 readVec3(const nlohmann::json& j, LoadCtx& c) {
     return v;
 }
 
+// The entity properties a file sets and an instance's overrides may set again, in the order
+// they are applied. The rest of an entity object is its structure (id, template, components...).
+struct EntityProperty {
+    const char* key;
+    void (*read)(const nlohmann::json& j, EntityValues& v, LoadCtx& c);
+    void (*apply)(const EntityValues& v, Entity& e);
+};
+
+const EntityProperty kEntityProperties[] = {
+    {"name", [](const nlohmann::json& j, EntityValues& v, LoadCtx& c) { FieldTraits<std::string>::load(j, v.name.emplace(), c); },
+     [](const EntityValues& v, Entity& e) { if (v.name) e.name = *v.name; }},
+    {"tag", [](const nlohmann::json& j, EntityValues& v, LoadCtx& c) { FieldTraits<std::string>::load(j, v.tag.emplace(), c); },
+     [](const EntityValues& v, Entity& e) { if (v.tag) e.tag = *v.tag; }},
+    {"active", [](const nlohmann::json& j, EntityValues& v, LoadCtx& c) { FieldTraits<bool>::load(j, v.active.emplace(), c); },
+     [](const EntityValues& v, Entity& e) { if (v.active) e.setActive(*v.active); }},
+    {"position", [](const nlohmann::json& j, EntityValues& v, LoadCtx& c) { v.position = readVec3(j, c); },
+     [](const EntityValues& v, Entity& e) { if (v.position) e.setLocalPosition(*v.position); }},
+    {"rotation", [](const nlohmann::json& j, EntityValues& v, LoadCtx& c) { v.rotation = readVec3(j, c); },
+     [](const EntityValues& v, Entity& e) { if (v.rotation) e.setLocalEulerAngles(*v.rotation); }},
+    {"scale", [](const nlohmann::json& j, EntityValues& v, LoadCtx& c) { v.scale = readVec3(j, c); },
+     [](const EntityValues& v, Entity& e) { if (v.scale) e.setLocalScale(*v.scale); }},
+};
+
+static const EntityProperty* findProperty(std::string_view key) {
+    for (const EntityProperty& p : kEntityProperties)
+        if (key == p.key) return &p;
+    return nullptr;
+}
+
+static void applyValues(const EntityValues& v, Entity& e) {
+    for (const EntityProperty& p : kEntityProperties) p.apply(v, e);
+}
+
 std::unique_ptr<EntityDesc> SceneLoader::parseEntity(const nlohmann::json& j, const std::string& file,
                                                  const std::string& pointer, size_t depth) {
     LoadCtx c;
@@ -152,14 +197,9 @@ std::unique_ptr<EntityDesc> SceneLoader::parseEntity(const nlohmann::json& j, co
     d->pointer = pointer;
     for (auto& [key, val] : j.items()) {
         LoadCtx::Key k(c, key);
-        if (key == "id") { FieldTraits<std::string>::load(val, d->id, c); }
-        else if (key == "name") { FieldTraits<std::string>::load(val, d->name, c); d->hasName = true; }
-        else if (key == "tag") { FieldTraits<std::string>::load(val, d->tag, c); d->hasTag = true; }
-        else if (key == "active") { FieldTraits<bool>::load(val, d->active, c); d->hasActive = true; }
+        if (const EntityProperty* p = findProperty(key)) p->read(val, d->values, c);
+        else if (key == "id") { FieldTraits<std::string>::load(val, d->id, c); }
         else if (key == "keepAcrossScenes") { FieldTraits<bool>::load(val, d->keep, c); }
-        else if (key == "position") d->pos = readVec3(val, c);
-        else if (key == "rotation") d->euler = readVec3(val, c);
-        else if (key == "scale") d->scale = readVec3(val, c);
         else if (key == "template") {
             FieldTraits<std::string>::load(val, d->templatePath, c);
             if (!hasTemplate(d->templatePath)) c.fail("no template named \"" + d->templatePath + "\"");
@@ -241,8 +281,9 @@ static const EntityDesc* findDescChild(SceneLoader& content, const EntityDesc& r
         std::string_view head = path.substr(0, slash);
         const EntityDesc* next = nullptr;
         for (auto& ch : d->children) {
-            std::string nm = ch->hasName ? ch->name
-                           : (!ch->templatePath.empty() ? content.templateDesc(ch->templatePath).name : ch->name);
+            const EntityValues& own = ch->values.name || ch->templatePath.empty() ? ch->values
+                                                                             : content.templateDesc(ch->templatePath).values;
+            std::string nm = own.name.value_or("");
             if (nm == head) { next = ch.get(); break; }
         }
         d = next;
@@ -268,10 +309,6 @@ static std::pair<std::string, int> splitTypeKey(const std::string& key) {
         n = n * 10 + (key[i] - '0');
     }
     return {key.substr(0, hash), n};
-}
-
-static bool isEntityProp(const std::string& k) {
-    return k == "name" || k == "tag" || k == "active" || k == "position" || k == "rotation" || k == "scale";
 }
 
 static size_t countDescs(const EntityDesc& d) {
@@ -306,10 +343,9 @@ void SceneLoader::validate(EntityDesc& root) {
                     if (!block.is_object()) c.fail("expected an object of properties and components");
                     for (auto& [key, val] : block.items()) {
                         LoadCtx::Key kk(c, key);
-                        if (isEntityProp(key)) {
-                            if (key == "position" || key == "rotation" || key == "scale") readVec3(val, c);
-                            else if (key == "active") { bool b; FieldTraits<bool>::load(val, b, c); }
-                            else { std::string s; FieldTraits<std::string>::load(val, s, c); }
+                        if (const EntityProperty* p = findProperty(key)) {
+                            EntityValues checked;
+                            p->read(val, checked, c);
                             continue;
                         }
                         auto [type, nth] = splitTypeKey(key);
@@ -359,15 +395,6 @@ const EntityDesc& SceneLoader::templateDesc(const std::string& path) {
     }
 }
 
-static void applyProps(const EntityDesc& d, Entity* e) {
-    if (d.hasName) e->name = d.name;
-    if (d.hasTag) e->tag = d.tag;
-    if (d.hasActive) e->setActive(d.active);
-    if (d.pos) e->setLocalPosition(*d.pos);
-    if (d.euler) e->setLocalEulerAngles(*d.euler);
-    if (d.scale) e->setLocalScale(*d.scale);
-}
-
 Entity* SceneLoader::buildDesc(World& w, const EntityDesc& d, BuildScope& scope) {
     Entity* e;
     if (!d.templatePath.empty()) {
@@ -376,7 +403,7 @@ Entity* SceneLoader::buildDesc(World& w, const EntityDesc& d, BuildScope& scope)
         e = w.newDetachedEntity();
         for (auto& cd : d.components) e->addComponent(*cd.cls)->setEnabled(cd.enabled);
     }
-    applyProps(d, e);
+    applyValues(d.values, *e);
     if (d.keep) e->keepAcrossScenes();
     if (!d.id.empty()) scope.ids[d.id] = e;
     scope.made.push_back({&d, e});
@@ -412,13 +439,11 @@ void SceneLoader::applyFields(const EntityDesc& d, Entity* e, BuildScope& scope)
         if (!target) c.fail("no child \"" + path + "\"");
         for (auto& [key, val] : block.items()) {
             LoadCtx::Key kk(c, key);
-            if (key == "name") target->name = val.get<std::string>();
-            else if (key == "tag") target->tag = val.get<std::string>();
-            else if (key == "active") target->setActive(val.get<bool>());
-            else if (key == "position") target->setLocalPosition(readVec3(val, c));
-            else if (key == "rotation") target->setLocalEulerAngles(readVec3(val, c));
-            else if (key == "scale") target->setLocalScale(readVec3(val, c));
-            else {
+            if (const EntityProperty* p = findProperty(key)) {
+                EntityValues v;
+                p->read(val, v, c);
+                p->apply(v, *target);
+            } else {
                 auto [type, nth] = splitTypeKey(key);
                 const ClassInfo* cls = Registry::get().find(type);
                 int seen = 0;
@@ -446,9 +471,7 @@ const SceneLoader::SceneDesc& SceneLoader::sceneDesc(const std::string& name) {
     auto it = scenes_.find(name);
     if (it != scenes_.end()) return *it->second;
     std::string display = "content/scenes/" + name + ".json";
-    std::error_code ec;
-    if (!safeName(name) || !fs::is_regular_file(root_ / "scenes" / (name + ".json"), ec))
-        throw ContentError(display + ": no such scene");
+    if (!hasScene(name)) throw ContentError(display + ": no such scene");
     nlohmann::json j = readJson(root_ / "scenes" / (name + ".json"), display);
     LoadCtx c;
     c.file = display;

@@ -51,8 +51,7 @@ public:
     bool hasTemplate(const std::string& path) const;
     // Reads and checks (once) a template; throws ContentError.
     const EntityDesc& templateDesc(const std::string& path);
-    // Instantiates a template's tree, detached: the caller attaches it.
-    Entity* build(World& w, const std::string& templatePath);
+    bool hasScene(const std::string& name) const;
     // Instantiates a scene's top-level entities into the world (callbacks run).
     void loadScene(World& w, const std::string& name);
     // Reads and checks a scene without instantiating it.
@@ -61,6 +60,9 @@ public:
     void checkAll();
 
 private:
+    friend class World;
+    // Instantiates a template's tree, detached: World::instantiate attaches it.
+    Entity* build(World& w, const std::string& templatePath);
     struct SceneDesc;
     const SceneDesc& sceneDesc(const std::string& name);
     std::unique_ptr<EntityDesc> parseEntity(const nlohmann::json& j, const std::string& file,

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/check.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
@@ -102,36 +103,58 @@ void World::onComponentAdded(Component* c) {
     }
 }
 
-Entity* World::instantiate(const std::string& templatePath, Entity* parent) {
+Entity* World::instantiate(const std::string& templatePath, const InstantiateOptions& o) {
     if (!content_) throw ContentError(templatePath + ": no content folder is loaded");
-    Entity* e = content_->build(*this, templatePath);  // its placement is local to the parent
-    attachTree(e, parent);
+    Entity* e = content_->build(*this, templatePath);
+    if (!o.active) e->setActive(false);
+    place(e, o.position, o.rotation, o.parent);
+    if (o.prepare) {
+        try {
+            o.prepare(*e);
+        } catch (...) {
+            discardDetached(e);
+            throw;
+        }
+    }
+    attachTree(e, o.parent);
     return e;
+}
+
+Entity* World::instantiate(const std::string& templatePath, Entity* parent) {
+    InstantiateOptions o;
+    o.parent = parent;
+    return instantiate(templatePath, o);
 }
 
 Entity* World::instantiate(const std::string& templatePath, Vec3 pos, Quat rot, Entity* parent) {
-    if (!content_) throw ContentError(templatePath + ": no content folder is loaded");
-    return placeAndAttach(content_->build(*this, templatePath), pos, rot, parent);
+    InstantiateOptions o;
+    o.parent = parent;
+    o.position = pos;
+    o.rotation = rot;
+    return instantiate(templatePath, o);
 }
 
 // Placed before attaching, so creation callbacks already see the final placement.
-Entity* World::placeAndAttach(Entity* e, Vec3 pos, Quat rot, Entity* parent) {
+void World::place(Entity* e, std::optional<Vec3> pos, std::optional<Quat> rot, Entity* parent) {
+    if (!pos && !rot) return;
     if (parent) {
-        Vec3 s = parent->lossyScale();
-        Vec3 d = parent->rotation().inverse().rotate(pos - parent->position());
-        e->localPos_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
-        e->localRot_ = parent->rotation().inverse() * rot;
+        if (pos) {
+            Vec3 s = parent->lossyScale();
+            Vec3 d = parent->rotation().inverse().rotate(*pos - parent->position());
+            e->localPos_ = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+        }
+        if (rot) e->localRot_ = parent->rotation().inverse() * *rot;
     } else {
-        e->localPos_ = pos;
-        e->localRot_ = rot;
+        if (pos) e->localPos_ = *pos;
+        if (rot) e->localRot_ = *rot;
     }
     e->touch();
-    attachTree(e, parent);
-    return e;
 }
 
-static Entity* cloneTree(World& w, const Entity& src, RemapCtx& map, std::vector<std::pair<Component*, const Component*>>& pairs) {
-    Entity* e = w.newDetachedEntity();
+using Pairs = std::vector<std::pair<Component*, const Component*>>;
+
+static Entity* cloneTree(const std::function<Entity*()>& newEntity, const Entity& src, RemapCtx& map, Pairs& pairs) {
+    Entity* e = newEntity();
     e->name = src.name;
     e->tag = src.tag;
     e->setActive(src.activeSelf());
@@ -147,7 +170,7 @@ static Entity* cloneTree(World& w, const Entity& src, RemapCtx& map, std::vector
         pairs.push_back({copy, c.get()});
     }
     for (Entity* ch : src.children()) {
-        Entity* cc = cloneTree(w, *ch, map, pairs);
+        Entity* cc = cloneTree(newEntity, *ch, map, pairs);
         cc->setParent(e, false);
     }
     return e;
@@ -155,8 +178,8 @@ static Entity* cloneTree(World& w, const Entity& src, RemapCtx& map, std::vector
 
 Entity* World::instantiate(const Entity& original, Vec3 pos, Quat rot, Entity* parent) {
     RemapCtx map;
-    std::vector<std::pair<Component*, const Component*>> pairs;
-    Entity* e = cloneTree(*this, original, map, pairs);
+    Pairs pairs;
+    Entity* e = cloneTree([this] { return newDetachedEntity(); }, original, map, pairs);
     // Fields are copied once every copy exists, so references inside the tree can be remapped.
     for (auto& [dst, src] : pairs) {
         const ClassInfo& cls = src->cls();
@@ -164,11 +187,14 @@ Entity* World::instantiate(const Entity& original, Vec3 pos, Quat rot, Entity* p
         const void* s = cls.self(const_cast<Component*>(src));
         for (auto& f : cls.fields) f.copy(d, s, map);
     }
-    return placeAndAttach(e, pos, rot, parent);
+    place(e, pos, rot, parent);
+    attachTree(e, parent);
+    return e;
 }
 
 void World::destroy(Entity* e, double delay) {
     if (!e || e->destroying_) return;
+    SF_CHECK(e->attached_ && e->world_ == this, "only an entity in this world can be destroyed");
     if (delay > 0) {
         delayedDestroys_.push_back({e, time_.time + delay});
         return;
@@ -186,6 +212,7 @@ void World::destroy(Entity* e, double delay) {
 
 void World::destroy(Component* c) {
     if (!c || c->destroying_) return;
+    SF_CHECK(c->entity_->attached_ && c->entity_->world_ == this, "only a component in this world can be destroyed");
     c->destroying_ = true;
     componentDestroyQueue_.push_back(c);
 }
@@ -249,6 +276,13 @@ void World::runUpdates(int which) {
 }
 
 void World::frame(double realDt) {
+    // Its passes hold positions in the lists of entities, components and systems.
+    SF_CHECK(!inFrame_, "a frame cannot run inside another");
+    inFrame_ = true;
+    struct Leave {
+        bool& inFrame;
+        ~Leave() { inFrame = false; }
+    } leave{inFrame_};
     if (realDt < 0) realDt = 0;
     time_.frameCount++;
     time_.unscaledDeltaTime = realDt;
@@ -301,6 +335,7 @@ void World::frame(double realDt) {
         }
     }
     processDestroys();
+    inFrame_ = false;  // the passes are over: the scene may switch
     advanceAsyncLoad();
     if (!pendingScene_.empty()) switchScene();
 }
@@ -415,6 +450,7 @@ void World::switchScene() {
 }
 
 void World::openScene(const std::string& name) {
+    SF_CHECK(!inFrame_, "a scene opens between frames: loadScene switches at the end of this one");
     if (!content_) throw ContentError("scenes/" + name + ".json: no content folder is loaded");
     sceneName_ = name;
     trace::emit({{"ev", "scene"}, {"name", name}});

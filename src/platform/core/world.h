@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -61,6 +62,20 @@ private:
     bool done_ = false;
 };
 
+// How a template's tree enters the world.
+struct InstantiateOptions {
+    Entity* parent = nullptr;  // null: top-level
+    // False: the tree enters inactive, and none of its callbacks run until it is activated.
+    bool active = true;
+    // World placement; each left unset keeps the template's own value, local to the parent.
+    std::optional<Vec3> position;
+    std::optional<Quat> rotation;
+    // Runs on the built tree after the placement above, before it enters the world and before
+    // anything in it has run: it sees the template's own values and may change them or add
+    // components (the tree is not in the world yet: no destroying, no re-parenting outside it).
+    std::function<void(Entity&)> prepare;
+};
+
 class World {
 public:
     World();
@@ -74,8 +89,9 @@ public:
     // --- entities --------------------------------------------------------------------------
     // A new active, empty entity (top-level when parent is null).
     Entity* createEntity(std::string name, Entity* parent = nullptr);
-    // From a template under content/templates (path without ".json"); keeps the template's own
-    // placement, or takes the given world position and rotation.
+    // From a template under content/templates (path without ".json"); throws ContentError.
+    Entity* instantiate(const std::string& templatePath, const InstantiateOptions& options);
+    // The template's own placement under the parent, or the given world position and rotation.
     Entity* instantiate(const std::string& templatePath, Entity* parent = nullptr);
     Entity* instantiate(const std::string& templatePath, Vec3 pos, Quat rot, Entity* parent = nullptr);
     // A copy of a live entity tree; references inside the tree point at the copies.
@@ -143,16 +159,15 @@ public:
     void broadcastFocus(bool focused);
     void broadcastQuit();
 
-    // Used by Entity/Component/SceneLoader.
+private:
+    friend class Entity;
+    friend class Component;
+    friend class SceneLoader;
     void attachTree(Entity* root, Entity* parent);  // runs creation/enable callbacks
     Entity* newDetachedEntity();
     // Deletes a tree that was never attached (a build that failed half-way), without callbacks.
     void discardDetached(Entity* root);
     void onComponentAdded(Component* c);
-
-private:
-    friend class Entity;
-    friend class Component;
     void runUpdates(int which);
     void runStarts();
     void processDestroys();
@@ -162,7 +177,7 @@ private:
     void advanceAsyncLoad();
     void removeFromRoots(Entity* e);
     void eachActive(const std::function<void(Component*)>& f);
-    Entity* placeAndAttach(Entity* e, Vec3 pos, Quat rot, Entity* parent);
+    void place(Entity* e, std::optional<Vec3> pos, std::optional<Quat> rot, Entity* parent);
 
     Time time_;
     double fixedAccum_ = 0;
@@ -193,6 +208,7 @@ private:
     std::vector<System*> systems_;
     std::vector<void*> services_;  // by detail::serviceSlot
     SceneLoader* content_ = nullptr;
+    bool inFrame_ = false;  // while frame() runs its passes
     std::string sceneName_;
     std::string pendingScene_;
     std::unique_ptr<SceneLoad> asyncLoad_;

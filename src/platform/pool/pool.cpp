@@ -21,14 +21,14 @@ ObjectPool::~ObjectPool() {
 }
 
 Entity* ObjectPool::make(const std::string& templatePath) {
-    if (!world_.content()) throw ContentError(templatePath + ": no content folder is loaded");
-    Entity* e = world_.content()->build(world_, templatePath);
-    e->setActive(false);  // no callbacks until it is spawned
-    auto* p = e->addComponent<PooledObject>();
-    p->pool_ = this;
-    p->path_ = templatePath;
-    world_.attachTree(e, nullptr);
-    return e;
+    InstantiateOptions o;
+    o.active = false;  // no callbacks until it is spawned
+    o.prepare = [this, &templatePath](Entity& e) {
+        auto* p = e.addComponent<PooledObject>();
+        p->pool_ = this;
+        p->path_ = templatePath;
+    };
+    return world_.instantiate(templatePath, o);
 }
 
 void ObjectPool::preCreate(const std::string& templatePath, int count) {

@@ -80,14 +80,18 @@ std::vector<std::string> templatesIn(const std::string& sub) {
     return out;
 }
 
-// SceneLoader::build hands back a detached tree, which only attaching gives to the world; the trees
-// these tests only read are discarded here.
+// An inactive copy of a template, which these tests only read: nothing in it runs, and it is
+// destroyed when the test is done with it.
 class Built {
 public:
-    explicit Built(Entity* root) : root_(root) {}
+    Built(World& w, const std::string& path) {
+        InstantiateOptions inactive;
+        inactive.active = false;
+        root_ = w.instantiate(path, inactive);
+    }
     Built(const Built&) = delete;
     Built& operator=(const Built&) = delete;
-    ~Built() { root_->world().discardDetached(root_); }
+    ~Built() { root_->world().destroy(root_); }
     Entity* operator->() const { return root_; }
     Entity& operator*() const { return *root_; }
 
@@ -96,7 +100,7 @@ private:
 };
 
 std::vector<Vec2> formationSpots(test::Harness& h) {
-    Built f{h.world().content()->build(h.world(), "formation/formation")};
+    Built f{h.world(), "formation/formation"};
     std::vector<Vec2> spots;
     for (Entity* s : f->children()) spots.push_back(s->localPosition().xy());
     return spots;
@@ -292,7 +296,7 @@ TEST(EnemyContent, AttackGroupsSuitTheScheduler) {
     ASSERT_FALSE(groups.empty());
     for (const std::string& path : groups) {
         SCOPED_TRACE(path);
-        Built g{h.world().content()->build(h.world(), path)};
+        Built g{h.world(), path};
         EXPECT_NE(g->getComponent<AttackEnabled>(), nullptr);
         EXPECT_LE(g->childCount(), 40u) << "more enemies than formation spots";
         const Kinds k = kindsOf(*g);
@@ -324,8 +328,7 @@ struct LevelFacts {
 // What a level releases: each wave's group, its one spawner and the templates it places.
 LevelFacts factsOf(test::Harness& h, const std::string& level, std::set<Spawner::mState>& patterns) {
     LevelFacts facts;
-    SceneLoader& content = *h.world().content();
-    Built root{content.build(h.world(), level)};
+    Built root{h.world(), level};
     auto* seq = root->getComponent<waveSpawner>();
     EXPECT_NE(seq, nullptr);
     if (!seq) return facts;
@@ -336,7 +339,7 @@ LevelFacts factsOf(test::Harness& h, const std::string& level, std::set<Spawner:
         EXPECT_TRUE(w.name.has_value());
         EXPECT_GE(w.count, 1);
         EXPECT_GT(w.rate, 0);
-        Built g{content.build(h.world(), w.enemy.name)};
+        Built g{h.world(), w.enemy.name};
         EXPECT_NE(g->getComponent<enemyMove>(), nullptr);
         std::vector<Spawner*> spawners;
         for (Entity* c : g->children())
@@ -355,7 +358,7 @@ LevelFacts factsOf(test::Harness& h, const std::string& level, std::set<Spawner:
         EXPECT_EQ(g->child(g->childCount() - 1), &s.entity()) << "the last spawner removes the group";
         patterns.insert(s._mStates);
         for (const TemplateRef& t : s._enemies) {
-            Built e{content.build(h.world(), t.name)};
+            Built e{h.world(), t.name};
             const Kinds k = e->getComponent<MoveToStart>() ? Kinds{} : kindsOf(*e);
             // Every pattern releases each template `count` times.
             facts.e1 += (k.e1 + (contains(e->name, "e1") ? 1 : 0)) * s.count;

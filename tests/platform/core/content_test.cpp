@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -49,6 +50,63 @@ TEST_F(ContentFixture, NestedTemplateOverridesAndPathReferences) {
     EXPECT_EQ(inner->localPosition(), Vec3(0, 2, 0));
     EXPECT_TRUE(inner->findChild("Right")->activeInHierarchy());
     EXPECT_EQ(h->findChild("Watcher")->getComponent<Recorder>()->other.get(), inner->findChild("Left"));
+}
+
+// Each placement named is a world value; what is not named stays the template's own, under the
+// parent.
+TEST_F(ContentFixture, InstantiatePlacesOnlyWhatItIsGiven) {
+    Entity* parent = w.createEntity("Parent");
+    parent->setPosition({10, 0, 0});
+    const Quat turned = Quat::euler({0, 0, 90});
+    struct Case {
+        const char* name;
+        std::optional<Vec3> position;
+        std::optional<Quat> rotation;
+        Vec3 at;
+        Quat facing;
+    } cases[] = {
+        {"own placement", {}, {}, {11, 2, 0}, turned},
+        {"position only", Vec3{3, 3, 0}, {}, {3, 3, 0}, turned},
+        {"rotation only", {}, Quat{}, {11, 2, 0}, Quat{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstantiateOptions o;
+        o.parent = parent;
+        o.position = c.position;
+        o.rotation = c.rotation;
+        Entity* e = w.instantiate("turned", o);
+        EXPECT_EQ(e->parent(), parent);
+        EXPECT_NEAR((e->position() - c.at).length(), 0, 1e-5f);
+        const Quat r = e->rotation();
+        EXPECT_NEAR(std::fabs(r.x * c.facing.x + r.y * c.facing.y + r.z * c.facing.z + r.w * c.facing.w), 1, 1e-5f);
+    }
+}
+
+// An inactive instance hears nothing until it is activated; its prepare step runs first, on the
+// tree before it is in the world, and what it adds wakes with the rest.
+TEST_F(ContentFixture, InactiveInstanceIsPreparedAndWakesOnActivation) {
+    InstantiateOptions o;
+    o.active = false;
+    o.prepare = [](Entity& e) {
+        journal().push_back("prepare:" + e.name + (e.activeInHierarchy() ? ":live" : ":apart"));
+        e.addComponent<Recorder>()->label = "Extra";
+    };
+    Entity* e = w.instantiate("pair", o);
+    EXPECT_EQ(joined(), "prepare:Pair:apart");
+    EXPECT_FALSE(e->activeSelf());
+    e->setActive(true);
+    EXPECT_EQ(joined(), "Pair:create Pair:enable Extra:create Extra:enable Left:create Left:enable");
+}
+
+// (./test --sanitize reports a tree left behind as a leak.)
+TEST_F(ContentFixture, APrepareStepThatThrowsLeavesNothingBehind) {
+    InstantiateOptions o;
+    o.prepare = [](Entity&) { throw ContentError("refused"); };
+    EXPECT_THROW(w.instantiate("pair", o), ContentError);
+    EXPECT_TRUE(w.topLevel().empty());
+    EXPECT_EQ(w.entityCount(), 0u);
+    EXPECT_EQ(joined(), "");
 }
 
 TEST_F(ContentFixture, CopyOfLiveEntityPointsInsideAtCopies) {
@@ -188,7 +246,7 @@ TEST(HostileContent, RefusedWithFileAndPlace) {
 // leave the half-made tree behind (./test --sanitize reports it as a leak).
 TEST_F(ContentFixture, ABuildThatFailsHalfWayLeavesNothingBehind) {
     try {
-        content.build(w, "broken/child_path");
+        w.instantiate("broken/child_path");
         FAIL() << "no error";
     } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()), "content/templates/broken/child_path.json: /children/1/components/0/other: dangling reference \"a/Nowhere\"");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
 #include "recorder.h"
 
@@ -13,11 +14,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 Entity* make(World& w, const char* name, Entity* parent = nullptr, bool active = true) {
-    Entity* e = w.newDetachedEntity();
-    e->name = name;
+    Entity* e = w.createEntity(name, parent);
     e->setActive(active);
     e->addComponent<Recorder>();
-    w.attachTree(e, parent);
     return e;
 }
 
@@ -42,14 +41,9 @@ TEST_P(Lifecycle, CallbackOrder) {
 const Case kCases[] = {
     {"InstantiateRunsCreateEnableBeforeReturning",
      [](World& w) {
-         Entity* a = w.newDetachedEntity();
-         a->name = "A";
-         a->addComponent<Recorder>();
-         Entity* b = w.newDetachedEntity();
-         b->name = "B";
-         b->addComponent<Recorder>();
-         b->setParent(a, false);
-         w.attachTree(a, nullptr);
+         SceneLoader content{std::string(SF_SOURCE_DIR) + "/tests/platform/core/fixtures/content"};
+         w.setContent(&content);
+         w.instantiate("parent_and_child");
          journal().push_back("returned");
      },
      "A:create A:enable B:create B:enable returned"},

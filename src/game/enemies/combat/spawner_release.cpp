@@ -46,18 +46,20 @@ Entity* Spawner::release(size_t templateIndex, Vec3 at, bool ownRotation, bool o
     }
     World& w = world();
     if (!w.content()) return nullptr;
-    // Built detached first, so the template's own rotation is known before its callbacks run.
-    Entity* e = w.content()->build(w, t.name);
-    const Quat rot = ownRotation ? e->localRotation() : Quat{};
-    if (offsetFromStored) {
-        const Vec3 stored = e->localPosition();
-        at = {stored.x + at.x, stored.y + at.y, 0};
-    }
     Entity& parent = entity();
-    e->setLocalPosition(parent.inverseTransformPoint(at));
-    e->setLocalRotation(parent.rotation().inverse() * rot);
-    w.attachTree(e, &parent);
-    return e;
+    InstantiateOptions o;
+    o.parent = &parent;
+    // Placed once built, so the template's own rotation is known before its callbacks run.
+    o.prepare = [&](Entity& e) {
+        const Quat rot = ownRotation ? e.localRotation() : Quat{};
+        if (offsetFromStored) {
+            const Vec3 stored = e.localPosition();
+            at = {stored.x + at.x, stored.y + at.y, 0};
+        }
+        e.setLocalPosition(parent.inverseTransformPoint(at));
+        e.setLocalRotation(parent.rotation().inverse() * rot);
+    };
+    return w.instantiate(t.name, o);
 }
 
 void Spawner::handOffRepeat() {
