@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/autopilot/autopilot.h"
+#include "game/components.h"
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
@@ -27,6 +28,7 @@
 #include "platform/render/main_camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "services/components.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -42,6 +44,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+// The game's classes and the probes below, before the first engine loads content.
+void registerClasses();
+
 sf::EngineConfig config() {
     sf::EngineConfig cfg;
     cfg.content = std::string(SF_SOURCE_DIR) + "/content";
@@ -52,6 +57,7 @@ sf::EngineConfig config() {
 
 // state.range(0): 1 to draw every frame (as a window does), 0 to draw nothing (headless).
 void BusyClassicFrame(benchmark::State& st) {
+    registerClasses();
     sf::log::setQuiet(true);
     sf::rng().reseed(1);
     sf::Engine engine(config());
@@ -87,6 +93,7 @@ BENCHMARK(BusyClassicFrame)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(600)->
 
 // Steady play after the warm-up, over many waves: kills, explosions, pop-ups, new waves.
 void SteadyPlayAllocations(benchmark::State& st) {
+    registerClasses();
     sf::log::setQuiet(true);
     sf::rng().reseed(2);
     sf::Engine engine(config());
@@ -120,11 +127,18 @@ public:
         entity().setPosition(home + sf::Vec3{0.3f * std::cos(t), 0.3f * std::sin(t), 0});
     }
 };
-SF_REGISTER(BenchDrift)
+
+void registerClasses() {
+    sf::Registry& r = sf::Registry::get();
+    sf::registerServicesComponents(r);
+    sf::game::registerGameComponents(r);
+    r.add<BenchDrift>("BenchDrift");
+}
 
 // N enemies (sprite, animation-free renderer, kinematic body, trigger box) on a grid of constant
 // spacing centred on the view: the area grows with N, so ever more of them lie off screen.
 void EnemyScaling(benchmark::State& st) {
+    registerClasses();
     sf::log::setQuiet(true);
     sf::rng().reseed(3);
     sf::Engine engine(config());
@@ -195,6 +209,7 @@ struct AttackLoad {
 };
 
 void BusyAttackFrame(benchmark::State& st) {
+    registerClasses();
     sf::log::setQuiet(true);
     sf::rng().reseed(1);
     sf::EngineConfig cfg;

@@ -11,10 +11,6 @@
 
 namespace sf {
 
-SF_REGISTER(SoundManager)
-SF_REGISTER(PlayASound)
-SF_REGISTER(FadeAudioSource)
-SF_REGISTER(Mute)
 
 // --- Sound ------------------------------------------------------------------------------------
 

@@ -200,6 +200,5 @@ void enableAutopilot(World& world) {
     log::info("autopilot: on");
 }
 
-SF_REGISTER(Autopilot)
 
 }  // namespace sf

@@ -47,6 +47,5 @@ void enableMenuPilot(World& world) {
     log::info("autopilot: plays from the menu");
 }
 
-SF_REGISTER(MenuPilot)
 
 }  // namespace sf

@@ -22,6 +22,5 @@ void FlagsLivesManager::runflags() {
         if (Entity* e = flags[size_t(i)].get()) e->setActive(true);
 }
 
-SF_REGISTER(FlagsLivesManager)
 
 }  // namespace sf

@@ -26,7 +26,6 @@
 
 namespace sf {
 
-SF_REGISTER(GameManager)
 
 namespace {
 

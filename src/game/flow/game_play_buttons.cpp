@@ -13,7 +13,6 @@
 
 namespace sf {
 
-SF_REGISTER(GamePlayButtons)
 
 void GamePlayButtons::describe(ClassBuilder<GamePlayButtons>& c) {
     c.field("source", &GamePlayButtons::source).field("button", &GamePlayButtons::button)

@@ -39,6 +39,5 @@ void nextLevel::nextL() {
     gm->startRoutine("nextLevel");
 }
 
-SF_REGISTER(nextLevel)
 
 }  // namespace sf

@@ -13,7 +13,6 @@
 
 namespace sf {
 
-SF_REGISTER(scoreManager)
 
 namespace {
 constexpr int kCoinsShownMax = 999;

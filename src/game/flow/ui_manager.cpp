@@ -7,7 +7,6 @@
 
 namespace sf {
 
-SF_REGISTER(UIManager)
 
 void UIManager::describe(ClassBuilder<UIManager>& c) {
     c.field("MainMenu", &UIManager::MainMenu).field("ConfigMenu", &UIManager::ConfigMenu)

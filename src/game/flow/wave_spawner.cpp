@@ -195,6 +195,5 @@ void waveSpawner::update() {
     state = spawnState::waiting;
 }
 
-SF_REGISTER(waveSpawner)
 
 }  // namespace sf

@@ -8,7 +8,6 @@
 
 namespace sf {
 
-SF_REGISTER(autoFire)
 
 void autoFire::describe(ClassBuilder<autoFire>& c) {
     c.field("pressed", &autoFire::pressed).field("current", &autoFire::current).field("mute", &autoFire::mute);

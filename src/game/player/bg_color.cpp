@@ -7,7 +7,6 @@
 
 namespace sf {
 
-SF_REGISTER(BgColor)
 
 void BgColor::describe(ClassBuilder<BgColor>& c) { c.field("_renderer", &BgColor::_renderer); }
 

@@ -5,7 +5,6 @@
 
 namespace sf {
 
-SF_REGISTER(_bg_scroller)
 
 void _bg_scroller::describe(ClassBuilder<_bg_scroller>& c) {
     c.field("verticalScrollSpeed", &_bg_scroller::verticalScrollSpeed)

@@ -6,7 +6,6 @@
 
 namespace sf {
 
-SF_REGISTER(bonusPointSpawnManager)
 
 void bonusPointSpawnManager::describe(ClassBuilder<bonusPointSpawnManager>& c) {
     c.field("bonusPointGo", &bonusPointSpawnManager::bonusPointGo)

@@ -7,7 +7,6 @@
 
 namespace sf {
 
-SF_REGISTER(CamFollow)
 
 void CamFollow::describe(ClassBuilder<CamFollow>& c) {
     c.field("cameraOffset", &CamFollow::cameraOffset).field("cameraSpeed", &CamFollow::cameraSpeed);

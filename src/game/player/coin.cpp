@@ -9,7 +9,6 @@
 
 namespace sf {
 
-SF_REGISTER(coin)
 
 namespace {
 constexpr int kMostCoins = 999;

@@ -8,7 +8,6 @@
 
 namespace sf {
 
-SF_REGISTER(DoubleShipPowerup)
 
 void DoubleShipPowerup::onEnable() { playSound("player_double_ship"); }
 

@@ -2,7 +2,6 @@
 
 namespace sf {
 
-SF_REGISTER(FixedJoystick)
 
 void FixedJoystick::describe(ClassBuilder<FixedJoystick>& b) {
     b.field("knob", &Joystick::knob).field("range", &Joystick::range);

@@ -20,7 +20,6 @@
 
 namespace sf {
 
-SF_REGISTER(PlayerController)
 
 void PlayerController::describe(ClassBuilder<PlayerController>& c) {
     c.field("fireRate", &PlayerController::fireRate)

@@ -5,7 +5,6 @@
 
 namespace sf {
 
-SF_REGISTER(PowerupDespawner)
 
 void PowerupDespawner::onTriggerEnter(Component& other) {
     Entity& o = other.entity();

@@ -4,6 +4,5 @@
 
 namespace sf {
 
-SF_REGISTER(PowerupManager)
 
 }  // namespace sf

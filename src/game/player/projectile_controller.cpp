@@ -8,7 +8,6 @@
 
 namespace sf {
 
-SF_REGISTER(ProjectileController)
 
 namespace {
 constexpr float kTopExit = 5.75f;

@@ -4,7 +4,6 @@
 
 namespace sf {
 
-SF_REGISTER(rotateMe)
 
 void rotateMe::update() {
     if (Entity* p = entity().parent()) entity().setRotation(p->rotation());

@@ -11,7 +11,6 @@
 
 namespace sf {
 
-SF_REGISTER(specialPointsVFX)
 
 void specialPointsVFX::describe(ClassBuilder<specialPointsVFX>& c) {
     c.field("bonus_to_give", &specialPointsVFX::bonus_to_give)

@@ -9,7 +9,6 @@
 
 namespace sf {
 
-SF_REGISTER(SuperPowerup)
 
 namespace {
 

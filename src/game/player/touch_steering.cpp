@@ -11,8 +11,6 @@
 
 namespace sf {
 
-SF_REGISTER(FingerMoveOffset)
-SF_REGISTER(dragFingerOffset)
 
 const Touch* steeringTouch(const World& w) {
     const Input* in = w.service<Input>();

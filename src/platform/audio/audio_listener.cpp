@@ -7,7 +7,6 @@
 
 namespace sf {
 
-SF_REGISTER(AudioListener)
 
 void AudioListener::describe(ClassBuilder<AudioListener>& c) {
     c.field("volume", &AudioListener::volume).field("panWidth", &AudioListener::panWidth)

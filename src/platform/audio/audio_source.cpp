@@ -9,7 +9,6 @@
 
 namespace sf {
 
-SF_REGISTER(AudioSource)
 
 void AudioSource::describe(ClassBuilder<AudioSource>& c) {
     c.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("pitch", &AudioSource::pitch)

@@ -10,10 +10,14 @@ Registry& Registry::get() {
     return r;
 }
 
-void Registry::add(std::unique_ptr<ClassInfo> info) {
-    if (find(info->name)) throw std::logic_error("component registered twice: " + info->name);
-    info->index = classes_.size();
-    classes_.push_back(std::move(info));
+bool Registry::claimed(std::type_index t, std::string_view name) const {
+    const ClassInfo* byName = find(name);
+    const ClassInfo* byType = find(t);
+    if (!byName && !byType) return false;
+    if (byName == byType) return true;
+    if (byName) throw std::logic_error("component name registered twice: " + std::string(name));
+    throw std::logic_error("component class registered under two names: " + byType->name + " and " +
+                           std::string(name));
 }
 
 const ClassInfo* Registry::find(std::string_view name) const {

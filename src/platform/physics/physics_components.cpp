@@ -7,9 +7,6 @@
 
 namespace sf {
 
-SF_REGISTER(Rigidbody2D)
-SF_REGISTER(BoxCollider2D)
-SF_REGISTER(CircleCollider2D)
 
 static float angleZ(const Entity& e) { return e.rotation().eulerZ(); }
 

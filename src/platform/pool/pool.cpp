@@ -6,7 +6,6 @@
 
 namespace sf {
 
-SF_REGISTER(PooledObject)
 
 void PooledObject::returnToPool() {
     if (pool_) pool_->despawn(&entity());

@@ -7,7 +7,6 @@
 
 namespace sf {
 
-SF_REGISTER(Animator)
 
 void Animator::describe(ClassBuilder<Animator>& c) {
     c.field("bools", &Animator::bools).field("states", &Animator::states).field("triggers", &Animator::triggers);

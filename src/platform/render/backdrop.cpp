@@ -5,7 +5,6 @@
 
 namespace sf {
 
-SF_REGISTER(Backdrop)
 
 void Backdrop::setMaterialColor(const std::string& property, Color c) {
     if (property == "_TintColor" || property == "_Color") tint = c;

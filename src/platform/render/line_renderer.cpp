@@ -5,7 +5,6 @@
 
 namespace sf {
 
-SF_REGISTER(LineRenderer)
 
 void LineRenderer::onCreate() {
     if (auto* rs = RenderSystem::of(world())) rs->add(this);

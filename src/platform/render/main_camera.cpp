@@ -6,7 +6,6 @@
 
 namespace sf {
 
-SF_REGISTER(MainCamera)
 
 MainCamera* MainCamera::main() {
     // Asked many times a frame: keep the last answer while it stays valid.

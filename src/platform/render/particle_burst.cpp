@@ -9,7 +9,6 @@
 
 namespace sf {
 
-SF_REGISTER(ParticleBurst)
 
 void ParticleBurst::describe(ClassBuilder<ParticleBurst>& c) {
     c.field("count", &ParticleBurst::count, {0, 1000}).field("speedMin", &ParticleBurst::speedMin)

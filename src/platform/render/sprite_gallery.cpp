@@ -8,7 +8,6 @@
 
 namespace sf {
 
-SF_REGISTER(SpriteGallery)
 
 void SpriteGallery::onStart() {
     auto* rs = RenderSystem::of(world());

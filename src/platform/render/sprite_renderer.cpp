@@ -9,7 +9,6 @@
 
 namespace sf {
 
-SF_REGISTER(SpriteRenderer)
 
 void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
     c.field("sprite", &SpriteRenderer::sprite)

@@ -71,6 +71,5 @@ void Button::onDestroy() {
     if (auto* ui = world().service<UiSystem>()) ui->removeButton(this);
 }
 
-SF_REGISTER(Button)
 
 }  // namespace sf

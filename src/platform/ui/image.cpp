@@ -16,6 +16,5 @@ void Image::paint(UiPainter& painter, const UiPlacement& at) const {
     painter.image(sprite.name, topDown(r, kLogicalScreen.y), paintedColor(), {border, borderScale * at.map.scale.x});
 }
 
-SF_REGISTER(Image)
 
 }  // namespace sf

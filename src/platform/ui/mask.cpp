@@ -5,6 +5,5 @@
 
 namespace sf {
 
-SF_REGISTER(Mask)
 
 }  // namespace sf

@@ -59,6 +59,5 @@ void Slider::updateVisuals() {
 
 void Slider::onEnable() { setValueWithoutNotify(value_); }
 
-SF_REGISTER(Slider)
 
 }  // namespace sf

@@ -45,6 +45,5 @@ void Text::paint(UiPainter& painter, const UiPlacement& at) const {
     painter.text(text_, {x, kLogicalScreen.y - top}, style);
 }
 
-SF_REGISTER(Text)
 
 }  // namespace sf

@@ -5,7 +5,6 @@
 
 namespace sf {
 
-SF_REGISTER(ggPS)
 
 void ggPS::onStart() { invoke("startGame", delay); }
 

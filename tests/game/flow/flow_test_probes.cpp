@@ -7,7 +7,5 @@ void FlowRunOnActiveProbe::describe(ClassBuilder<FlowRunOnActiveProbe>& c) {
     c.method("RunOnActive", &FlowRunOnActiveProbe::RunOnActive);
 }
 
-SF_REGISTER(FlowRunOnActiveProbe)
-SF_REGISTER(FlowLevelProbe)
 
 }  // namespace sf::flow_fixture

@@ -6,6 +6,5 @@ void bonusPoints::describe(ClassBuilder<bonusPoints>& c) {
     c.field("powerup", &bonusPoints::powerup).field("RandomWaypointPick", &bonusPoints::RandomWaypointPick);
 }
 
-SF_REGISTER(bonusPoints)
 
 }  // namespace sf

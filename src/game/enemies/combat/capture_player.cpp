@@ -315,7 +315,7 @@ Entity* CapturePlayer::respawnCaptured(const Entity& dying) {
     if (!fresh) return nullptr;
     auto* look = fresh->getComponent<SpriteRenderer>();
     for (const auto& c : dying.components())
-        if (auto* old = detail::asComponent<SpriteRenderer>(c.get()); old && look) look->sprite = old->sprite;
+        if (auto* old = dynamic_cast<SpriteRenderer*>(c.get()); old && look) look->sprite = old->sprite;
     return fresh;
 }
 
@@ -329,6 +329,5 @@ void CapturePlayer::prepPowerup() {
     setCollider(*held, true, true);
 }
 
-SF_REGISTER(CapturePlayer)
 
 }  // namespace sf

@@ -117,6 +117,5 @@ void enemieDamage::scorePointsBonus(int multiplier) {
     playSound("bonus_points_extra");
 }
 
-SF_REGISTER(enemieDamage)
 
 }  // namespace sf

@@ -125,6 +125,5 @@ void enemyFire::fireOnce() {
     if (!specialProjectile.empty()) spawnShot();
 }
 
-SF_REGISTER(enemyFire)
 
 }  // namespace sf

@@ -85,6 +85,5 @@ void enemyProjectileController::onDisable() {
         pool->spawn(expEffect.name, e.position());
 }
 
-SF_REGISTER(enemyProjectileController)
 
 }  // namespace sf

@@ -56,6 +56,5 @@ Routine EnemyShoot::_omnir(int num_bullets) {
     co_await waitNextFrame();
 }
 
-SF_REGISTER(EnemyShoot)
 
 }  // namespace sf

@@ -10,7 +10,6 @@
 
 namespace sf {
 
-SF_REGISTER(ExplosionFit)
 
 void ExplosionFit::describe(ClassBuilder<ExplosionFit>& c) {
     c.field("referenceSize", &ExplosionFit::referenceSize).field("maxScale", &ExplosionFit::maxScale)

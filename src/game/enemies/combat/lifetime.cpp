@@ -6,10 +6,6 @@
 
 namespace sf {
 
-SF_REGISTER(DestroyThis)
-SF_REGISTER(OffScreenDestroyer)
-SF_REGISTER(destroyPoints)
-SF_REGISTER(textTweener)
 
 // --- DestroyThis ------------------------------------------------------------------------------
 

@@ -116,6 +116,5 @@ Routine Spawner::destroyIFNOTALIVE() {
     destroySelf();
 }
 
-SF_REGISTER(Spawner)
 
 }  // namespace sf

@@ -232,6 +232,5 @@ void AttackEnabled::onDestroy() {
     stopAllRoutines();
 }
 
-SF_REGISTER(AttackEnabled)
 
 }  // namespace sf

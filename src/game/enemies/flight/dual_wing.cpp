@@ -30,6 +30,5 @@ void DualWing::fixedUpdate() {
     markers->removeOldest();
 }
 
-SF_REGISTER(DualWing)
 
 }  // namespace sf

@@ -29,6 +29,5 @@ Routine enemyMove::bonus_round() {
     if (Entity* b = banner.get()) b->setActive(false);
 }
 
-SF_REGISTER(enemyMove)
 
 }  // namespace sf

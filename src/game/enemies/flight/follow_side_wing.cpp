@@ -98,6 +98,5 @@ void FollowSideWing::onDisable() {
     if (MoveAttack* dive = moveAttack.get()) dive->_mStates = MoveAttack::mState::diveAttack;
 }
 
-SF_REGISTER(FollowSideWing)
 
 }  // namespace sf

@@ -52,6 +52,5 @@ void invader_controller::moveMe() {
     if (holder && holder->childCount() > 0) holder->translate({speed, 0, 0});
 }
 
-SF_REGISTER(invader_controller)
 
 }  // namespace sf

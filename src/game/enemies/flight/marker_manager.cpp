@@ -15,6 +15,5 @@ void MarkerManager::removeOldest() {
     if (!markerList.empty()) markerList.erase(markerList.begin());
 }
 
-SF_REGISTER(MarkerManager)
 
 }  // namespace sf

@@ -301,6 +301,5 @@ void MoveAttack::fireLaserONwaypoint(int waypointIndex) {
     if (rng().value() > 0.8f && levelNow() > 5 && waypointIndex == 0) fire();
 }
 
-SF_REGISTER(MoveAttack)
 
 }  // namespace sf

@@ -245,6 +245,5 @@ void MoveToStart::onDestroy() {
     if (originalPos && _mStates != mState::bonus) world().destroy(originalPos.get());
 }
 
-SF_REGISTER(MoveToStart)
 
 }  // namespace sf

@@ -23,7 +23,5 @@ void XMLParser::parseXmlFile(std::string xmlData) {
     waypoints = vlist;
 }
 
-SF_REGISTER(DrawPointPath)
-SF_REGISTER(XMLParser)
 
 }  // namespace sf

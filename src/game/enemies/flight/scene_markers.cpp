@@ -2,7 +2,5 @@
 
 namespace sf {
 
-SF_REGISTER(InvaderAttackDive)
-SF_REGISTER(drawPointGizmo)
 
 }  // namespace sf

@@ -24,7 +24,7 @@ public:
 };
 const ClassInfo& beamClass() {
     if (const ClassInfo* real = Registry::get().find("CapturePlayer")) return *real;
-    static Registrar<BeamStandIn> standIn("CapturePlayer");
+    Registry::get().add<BeamStandIn>("CapturePlayer");
     return *Registry::get().find("CapturePlayer");
 }
 
