@@ -89,4 +89,12 @@ private:
     uint8_t frameHooks_ = kAllFrameHooks;  // from the class record
 };
 
+// c as a T, or nullptr: the frame's lookups are mostly misses, which cost a few address compares.
+template <class T>
+T* componentAs(Component* c) {
+    if (!c->cls().is(typeid(T))) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);  // a side interface: only on a hit
+}
+
 }  // namespace sf

@@ -1,5 +1,7 @@
 #include "platform/core/registry.h"
 
+#include <cxxabi.h>
+
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 
@@ -18,6 +20,19 @@ bool Registry::claimed(std::type_index t, std::string_view name) const {
     if (byName) throw std::logic_error("component name registered twice: " + std::string(name));
     throw std::logic_error("component class registered under two names: " + byType->name + " and " +
                            std::string(name));
+}
+
+std::vector<const std::type_info*> Registry::kindsOf(const std::type_info& t) {
+    std::vector<const std::type_info*> out{&t};
+    for (size_t i = 0; i < out.size(); ++i) {  // the class's type_info lists its direct bases
+        if (*out[i] == typeid(Component)) continue;
+        if (auto* one = dynamic_cast<const abi::__si_class_type_info*>(out[i])) {
+            out.push_back(one->__base_type);
+        } else if (auto* many = dynamic_cast<const abi::__vmi_class_type_info*>(out[i])) {
+            for (unsigned b = 0; b < many->__base_count; ++b) out.push_back(many->__base_info[b].__base_type);
+        }
+    }
+    return out;
 }
 
 const ClassInfo* Registry::find(std::string_view name) const {

@@ -104,11 +104,19 @@ struct ClassInfo {
     std::string name;
     uint8_t frameHooks = kAllFrameHooks;
     std::type_index type = typeid(void);
+    // The class and each of its bases up to Component: one type_info object each in a static
+    // binary, so `is` compares addresses where dynamic_cast would compare type names.
+    std::vector<const std::type_info*> kinds;
     std::function<std::unique_ptr<Component>()> create;
     void* (*self)(Component*) = nullptr;  // the Component as a pointer to its own class
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
+    bool is(const std::type_info& t) const {
+        for (const std::type_info* k : kinds)
+            if (k == &t) return true;
+        return false;
+    }
     const FieldInfo* findField(std::string_view n) const;
     const MethodInfo* findMethod(std::string_view n) const;
 };
@@ -171,6 +179,7 @@ public:
 
 private:
     bool claimed(std::type_index t, std::string_view name) const;  // true: already registered
+    static std::vector<const std::type_info*> kindsOf(const std::type_info& t);
     std::vector<std::unique_ptr<ClassInfo>> classes_;
 };
 
@@ -206,6 +215,7 @@ void Registry::add(const char* name) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->type = typeid(T);
+    info->kinds = kindsOf(typeid(T));
     info->frameHooks = frameHooksOf<T>();
     info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->self = [](Component* c) -> void* { return static_cast<T*>(c); };

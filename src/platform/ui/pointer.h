@@ -34,6 +34,6 @@ public:
 };
 
 // The component's pointer side, if it has one.
-inline PointerHandler* asPointerHandler(Component* c) { return dynamic_cast<PointerHandler*>(c); }
+inline PointerHandler* asPointerHandler(Component* c) { return componentAs<PointerHandler>(c); }
 
 }  // namespace sf

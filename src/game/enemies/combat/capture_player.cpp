@@ -315,7 +315,7 @@ Entity* CapturePlayer::respawnCaptured(const Entity& dying) {
     if (!fresh) return nullptr;
     auto* look = fresh->getComponent<SpriteRenderer>();
     for (const auto& c : dying.components())
-        if (auto* old = dynamic_cast<SpriteRenderer*>(c.get()); old && look) look->sprite = old->sprite;
+        if (auto* old = componentAs<SpriteRenderer>(c.get()); old && look) look->sprite = old->sprite;
     return fresh;
 }
 
