@@ -62,7 +62,7 @@ void BusyClassicFrame(benchmark::State& st) {
     sf::rng().reseed(1);
     sf::Engine engine(config());
     engine.renderSystem().setDrawEveryFrame(st.range(0) != 0);
-    sf::enableAutopilot(engine.world());
+    sf::game::enableAutopilot(engine.world());
     engine.world().openScene("ClassicMode");
     // Play until the first wave has flown in and settled: the formation is full.
     std::vector<sf::Entity*> alive;
@@ -73,7 +73,7 @@ void BusyClassicFrame(benchmark::State& st) {
         // The autopilot would clear the wave, and the timed frames would see an empty field:
         // nobody dies.
         for (sf::Entity* e : alive)
-            if (auto* hp = e->getComponent<sf::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
+            if (auto* hp = e->getComponent<sf::game::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
         if (f > 60 * 8 && alive.size() >= 16) break;
     }
     long allocs = 0, frames = 0;
@@ -98,7 +98,7 @@ void SteadyPlayAllocations(benchmark::State& st) {
     sf::rng().reseed(2);
     sf::Engine engine(config());
     engine.renderSystem().setDrawEveryFrame(st.range(0) != 0);
-    sf::enableAutopilot(engine.world());
+    sf::game::enableAutopilot(engine.world());
     engine.world().openScene("ClassicMode");
     for (int f = 0; f < 60 * 20; ++f) engine.frame(1.0 / 60);
     long allocs = 0, frames = 0, framesWithAllocs = 0;
@@ -183,19 +183,19 @@ struct AttackLoad {
     }
     void topUp() {
         // The ship waits below the playfield, where nothing reaches it, and shots still aim at it.
-        if (sf::PlayerController* ship = sf::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
+        if (sf::game::PlayerController* ship = sf::game::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
         sf::ObjectPool& pool = *w.service<sf::ObjectPool>();
         scratch.clear();
         w.findAllWithTag("invaders", scratch);
         int diving = 0;
         for (sf::Entity* e : scratch)
-            if (auto* hp = e->getComponent<sf::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
+            if (auto* hp = e->getComponent<sf::game::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
         for (sf::Entity* e : scratch)
-            if (auto* d = e->getComponent<sf::MoveAttack>(); d && d->enabled()) ++diving;
+            if (auto* d = e->getComponent<sf::game::MoveAttack>(); d && d->enabled()) ++diving;
         for (sf::Entity* e : scratch) {
             if (diving >= 8) break;
-            auto* home = e->getComponent<sf::MoveToStart>();
-            auto* dive = e->getComponent<sf::MoveAttack>();
+            auto* home = e->getComponent<sf::game::MoveToStart>();
+            auto* dive = e->getComponent<sf::game::MoveAttack>();
             if (!home || !dive || !home->enabled() || !home->candive) continue;
             home->setEnabled(false);
             dive->setEnabled(true);
@@ -218,13 +218,13 @@ void BusyAttackFrame(benchmark::State& st) {
     std::filesystem::remove(cfg.prefs);
     sf::Engine engine(cfg);
     sf::World& w = engine.world();
-    sf::enableAutopilot(w);
+    sf::game::enableAutopilot(w);
     w.openScene("ClassicMode");
-    auto& levels = sf::GameManager::current->levels;
+    auto& levels = sf::game::GameManager::current->levels;
     levels[0] = levels[8];  // classic mode starts at the first template; this one opens with 40 enemies
     AttackLoad load{w, {}};
     for (int f = 0; f < 60 * 12; ++f) {  // the group flies in and settles; nothing dies meanwhile
-        if (sf::PlayerController* ship = sf::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
+        if (sf::game::PlayerController* ship = sf::game::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
         engine.frame(1.0 / 60);
     }
     for (int f = 0; f < 600; ++f) {  // warm: pools, tweens and routine frames at their peak

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     try {
         sf::game::registerGameComponents(sf::Registry::get());
         sf::registerServicesComponents(sf::Registry::get());
-        sf::addGameStateReadings();
+        sf::game::addGameStateReadings();
         return sf::run(opts);
     } catch (const sf::ContentError& e) {
         std::fprintf(stderr, "swarmfront: content error: %s\n", e.what());

@@ -195,8 +195,8 @@ int run(const Options& opts) {
         std::fprintf(stderr, "swarmfront: start-up took %.0f ms\n", seconds(wallStart) * 1000);
     }
 
-    if (opts.autopilot) enableAutopilot(world);
-    if (opts.autopilot && opts.scene.empty()) enableMenuPilot(world);
+    if (opts.autopilot) game::enableAutopilot(world);
+    if (opts.autopilot && opts.scene.empty()) game::enableMenuPilot(world);
     world.openScene(opts.scene.empty() ? kStartScene : opts.scene);
     double limit = opts.seconds >= 0 ? opts.seconds : (headless && steps.empty() ? 60.0 : 1e300);
     double nextState = 1.0;

@@ -16,9 +16,9 @@ struct RegisterComponents : ::testing::Environment {
         sf::registerPlatformComponents(r);
         sf::registerServicesComponents(r);
         sf::game::registerGameComponents(r);
-        sf::addGameStateReadings();
-        r.add<sf::flow_fixture::FlowRunOnActiveProbe>("FlowRunOnActiveProbe");
-        r.add<sf::flow_fixture::FlowLevelProbe>("FlowLevelProbe");
+        sf::game::addGameStateReadings();
+        r.add<sf::game::flow_fixture::FlowRunOnActiveProbe>("FlowRunOnActiveProbe");
+        r.add<sf::game::flow_fixture::FlowLevelProbe>("FlowLevelProbe");
     }
 };
 

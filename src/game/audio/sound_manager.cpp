@@ -9,8 +9,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 
-namespace sf {
-
+namespace sf::game {
 
 // --- Sound ------------------------------------------------------------------------------------
 
@@ -149,4 +148,4 @@ void Mute::MuteAll() {
     if (auto* a = world().service<AudioSystem>()) a->mixer.setMasterVolume(0);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -13,6 +13,10 @@ namespace sf {
 
 class AudioSource;
 
+}  // namespace sf
+
+namespace sf::game {
+
 struct Sound {
     std::string name;
     SoundRef clip;
@@ -79,4 +83,4 @@ public:
 // `at`'s place when given.
 void playSound(const std::string& name, const Entity* at = nullptr);
 
-}  // namespace sf
+}  // namespace sf::game

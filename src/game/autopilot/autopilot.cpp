@@ -18,7 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/placement.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -200,5 +200,4 @@ void enableAutopilot(World& world) {
     log::info("autopilot: on");
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

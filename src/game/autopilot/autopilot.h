@@ -15,6 +15,11 @@ namespace sf {
 
 class World;
 class Input;
+
+}  // namespace sf
+
+namespace sf::game {
+
 class nextLevel;
 
 class Autopilot : public Component {
@@ -54,4 +59,4 @@ private:
 // Adds the autopilot to the world, on an entity that survives scene loads; once per world.
 void enableAutopilot(World& world);
 
-}  // namespace sf
+}  // namespace sf::game

@@ -7,7 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/placement.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 constexpr double kSettle = 1.0;  // the menu is seen for a moment before the tap
@@ -47,5 +47,4 @@ void enableMenuPilot(World& world) {
     log::info("autopilot: plays from the menu");
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -7,6 +7,10 @@ namespace sf {
 
 class Input;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class MenuPilot : public Component {
     SF_COMPONENT(MenuPilot)
 public:
@@ -21,4 +25,4 @@ private:
 // Adds the menu pilot to the world, on an entity that survives scene loads; once per world.
 void enableMenuPilot(World& world);
 
-}  // namespace sf
+}  // namespace sf::game

@@ -2,7 +2,7 @@
 
 #include "game/flow/game_manager.h"
 
-namespace sf {
+namespace sf::game {
 
 void FlagsLivesManager::describe(ClassBuilder<FlagsLivesManager>& c) {
     c.field("lifes", &FlagsLivesManager::lifes)
@@ -22,5 +22,4 @@ void FlagsLivesManager::runflags() {
         if (Entity* e = flags[size_t(i)].get()) e->setActive(true);
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -24,8 +24,7 @@
 // disableAd flag) each run only when an ad manager exists; this build has none, so they are left
 // out, and the continue panel's rewarded ad is reached through runOnActive below.
 
-namespace sf {
-
+namespace sf::game {
 
 namespace {
 
@@ -358,4 +357,4 @@ Routine GameManager::reloadLevel() {
     if (lives >= 0 && lives < int(lifes.size())) setActive(lifes[size_t(lives)], false);
 }
 
-}  // namespace sf
+}  // namespace sf::game

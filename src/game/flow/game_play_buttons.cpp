@@ -11,8 +11,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void GamePlayButtons::describe(ClassBuilder<GamePlayButtons>& c) {
     c.field("source", &GamePlayButtons::source).field("button", &GamePlayButtons::button)
@@ -70,4 +69,4 @@ Routine GamePlayButtons::quitting() {
     }
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -12,6 +12,10 @@ class AudioSource;
 class Text;
 class Slider;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class GamePlayButtons : public Component {
     SF_COMPONENT(GamePlayButtons)
 public:
@@ -36,4 +40,4 @@ private:
     RoutineId loading_;
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -4,7 +4,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/core/world.h"
 
-namespace sf {
+namespace sf::game {
 
 void LevelTracker::load() {
     if (loaded) return;
@@ -15,4 +15,4 @@ void LevelTracker::load() {
     loaded = true;
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -4,7 +4,7 @@
 #include "platform/core/entity.h"  // complete before the field tables need it
 #include "platform/core/fields.h"
 
-namespace sf {
+namespace sf::game {
 
 struct LevelTracker {
     int _lastLevel = 0;
@@ -17,4 +17,4 @@ struct LevelTracker {
     void load();
 };
 
-}  // namespace sf
+}  // namespace sf::game

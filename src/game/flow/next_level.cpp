@@ -6,7 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
-namespace sf {
+namespace sf::game {
 
 void nextLevel::describe(ClassBuilder<nextLevel>& c) {
     c.field("videoIndicator", &nextLevel::videoIndicator);
@@ -39,5 +39,4 @@ void nextLevel::nextL() {
     gm->startRoutine("nextLevel");
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

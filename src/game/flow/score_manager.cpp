@@ -11,8 +11,7 @@
 #include "platform/engine/tweening.h"
 #include "platform/ui/text.h"
 
-namespace sf {
-
+namespace sf::game {
 
 namespace {
 constexpr int kCoinsShownMax = 999;
@@ -109,4 +108,4 @@ void scoreManager::onApplicationQuit() {
     if (Prefs* p = world().service<Prefs>()) p->setInt(prefkey::currentArcadeScore, score);
 }
 
-}  // namespace sf
+}  // namespace sf::game

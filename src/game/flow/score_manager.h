@@ -10,6 +10,11 @@ namespace sf {
 
 class Text;
 class AudioSource;
+
+}  // namespace sf
+
+namespace sf::game {
+
 class GameManager;
 
 class scoreManager : public Component {
@@ -45,4 +50,4 @@ public:
     void coinUpdateScore(int value);
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -12,7 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/core/state_probe.h"
 
-namespace sf {
+namespace sf::game {
 
 void addGameStateReadings() {
     addStateProbe([](World& w, nlohmann::json& j) {
@@ -37,4 +37,4 @@ void addGameStateReadings() {
     });
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,7 +1,7 @@
 #pragma once
 // The game's readings in the per-second trace snapshot, added once per process.
-namespace sf {
+namespace sf::game {
 
 void addGameStateReadings();
 
-}  // namespace sf
+}  // namespace sf::game

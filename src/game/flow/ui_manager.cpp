@@ -5,8 +5,7 @@
 #include "platform/engine/tweening.h"
 #include "platform/ui/rect_transform.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void UIManager::describe(ClassBuilder<UIManager>& c) {
     c.field("MainMenu", &UIManager::MainMenu).field("ConfigMenu", &UIManager::ConfigMenu)
@@ -51,4 +50,4 @@ void UIManager::DeleteAllPrefs() {
     entity().setActive(false);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -8,6 +8,10 @@ namespace sf {
 
 class RectTransform;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class UIManager : public Component {
     SF_COMPONENT(UIManager)
 public:
@@ -27,4 +31,4 @@ public:
     void DeleteAllPrefs();
 };
 
-}  // namespace sf
+}  // namespace sf::game

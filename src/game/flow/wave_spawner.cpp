@@ -12,7 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -43,6 +43,10 @@ std::string describeWave(const Wave& w) {
 
 }  // namespace
 
+}  // namespace sf::game
+
+namespace sf {
+
 void FieldTraits<std::optional<std::string>>::load(const nlohmann::json& j, std::optional<std::string>& out,
                                                     LoadCtx& c) {
     if (j.is_null()) {
@@ -53,6 +57,10 @@ void FieldTraits<std::optional<std::string>>::load(const nlohmann::json& j, std:
     FieldTraits<std::string>::load(j, s, c);
     out = std::move(s);
 }
+
+}  // namespace sf
+
+namespace sf::game {
 
 std::optional<std::string> firstWaveOf(const Entity& levelRoot) {
     const auto* sequencer = levelRoot.getComponent<waveSpawner>();
@@ -195,5 +203,4 @@ void waveSpawner::update() {
     state = spawnState::waiting;
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -6,8 +6,7 @@
 #include "platform/core/entity.h"
 #include "platform/ui/image.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void autoFire::describe(ClassBuilder<autoFire>& c) {
     c.field("pressed", &autoFire::pressed).field("current", &autoFire::current).field("mute", &autoFire::mute);
@@ -44,4 +43,4 @@ void autoFire::_setMute() {
     }
 }
 
-}  // namespace sf
+}  // namespace sf::game

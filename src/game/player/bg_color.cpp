@@ -5,8 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/render/backdrop.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void BgColor::describe(ClassBuilder<BgColor>& c) { c.field("_renderer", &BgColor::_renderer); }
 
@@ -25,4 +24,4 @@ void BgColor::update() {
     _renderer->setMaterialColor("_TintColor", {g, g, g, g});
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -7,6 +7,10 @@ namespace sf {
 
 class Backdrop;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class BgColor : public Component {
     SF_COMPONENT(BgColor)
 public:
@@ -20,4 +24,4 @@ public:
 // The linear-to-gamma (sRGB) transfer of one colour channel.
 float linearToGammaSpace(float linear);
 
-}  // namespace sf
+}  // namespace sf::game

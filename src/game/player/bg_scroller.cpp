@@ -3,8 +3,7 @@
 #include "platform/core/world.h"
 #include "platform/render/backdrop.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void _bg_scroller::describe(ClassBuilder<_bg_scroller>& c) {
     c.field("verticalScrollSpeed", &_bg_scroller::verticalScrollSpeed)
@@ -26,4 +25,4 @@ void _bg_scroller::update() {
     }
 }
 
-}  // namespace sf
+}  // namespace sf::game

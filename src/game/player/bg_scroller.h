@@ -7,6 +7,10 @@ namespace sf {
 
 class Backdrop;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class _bg_scroller : public Component {
     SF_COMPONENT(_bg_scroller)
 public:
@@ -19,4 +23,4 @@ public:
     void update() override;
 };
 
-}  // namespace sf
+}  // namespace sf::game

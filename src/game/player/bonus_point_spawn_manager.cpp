@@ -4,8 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void bonusPointSpawnManager::describe(ClassBuilder<bonusPointSpawnManager>& c) {
     c.field("bonusPointGo", &bonusPointSpawnManager::bonusPointGo)
@@ -24,4 +23,4 @@ void bonusPointSpawnManager::spawnBonus(Entity& at) {
     if (!t.empty()) world().instantiate(t.name, at.position(), Quat{});
 }
 
-}  // namespace sf
+}  // namespace sf::game

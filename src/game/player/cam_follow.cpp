@@ -5,8 +5,7 @@
 #include "platform/camera/camera.h"
 #include "platform/core/entity.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void CamFollow::describe(ClassBuilder<CamFollow>& c) {
     c.field("cameraOffset", &CamFollow::cameraOffset).field("cameraSpeed", &CamFollow::cameraSpeed);
@@ -22,4 +21,4 @@ void CamFollow::fixedUpdate() {
     entity().setPosition(p + (restPoint() - p) * t);
 }
 
-}  // namespace sf
+}  // namespace sf::game

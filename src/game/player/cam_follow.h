@@ -3,7 +3,7 @@
 #include "platform/core/entity.h"  // complete before the field tables need it
 #include "platform/core/component.h"
 
-namespace sf {
+namespace sf::game {
 
 class CamFollow : public Component {
     SF_COMPONENT(CamFollow)
@@ -19,4 +19,4 @@ private:
     Vec3 restPoint() const;
 };
 
-}  // namespace sf
+}  // namespace sf::game

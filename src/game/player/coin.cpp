@@ -7,8 +7,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
-
+namespace sf::game {
 
 namespace {
 constexpr int kMostCoins = 999;
@@ -36,4 +35,4 @@ void coin::onTriggerEnter(Component& other) {
     ObjectPool::remove(&entity());
 }
 
-}  // namespace sf
+}  // namespace sf::game

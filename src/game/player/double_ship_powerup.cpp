@@ -6,8 +6,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void DoubleShipPowerup::onEnable() { playSound("player_double_ship"); }
 
@@ -17,4 +16,4 @@ void DoubleShipPowerup::onBecameInvisible() {
         if (ObjectPool* pool = world().service<ObjectPool>()) pool->despawn(&entity());
 }
 
-}  // namespace sf
+}  // namespace sf::game

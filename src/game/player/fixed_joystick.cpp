@@ -1,10 +1,9 @@
 #include "game/player/fixed_joystick.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void FixedJoystick::describe(ClassBuilder<FixedJoystick>& b) {
     b.field("knob", &Joystick::knob).field("range", &Joystick::range);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -13,6 +13,10 @@ class Rigidbody2D;
 class Collider2D;
 class Text;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class coin : public Component {
     SF_COMPONENT(coin)
 public:
@@ -102,4 +106,4 @@ public:
     void update() override;
 };
 
-}  // namespace sf
+}  // namespace sf::game

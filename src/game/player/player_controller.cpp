@@ -18,8 +18,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/joystick.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void PlayerController::describe(ClassBuilder<PlayerController>& c) {
     c.field("fireRate", &PlayerController::fireRate)
@@ -197,4 +196,4 @@ void PlayerController::wearSkin(ShipSkin skin) {
     if (look.laserIndex >= 0) swapLaser(look.laserIndex);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -19,7 +19,7 @@
 #include "platform/render/main_camera.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -220,4 +220,4 @@ Routine PlayerController::Death() {
     co_await waitNextFrame();
 }
 
-}  // namespace sf
+}  // namespace sf::game

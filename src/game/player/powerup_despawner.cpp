@@ -3,12 +3,11 @@
 #include "platform/core/entity.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void PowerupDespawner::onTriggerEnter(Component& other) {
     Entity& o = other.entity();
     if (o.name.find("powerup") != std::string::npos) ObjectPool::remove(&o);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,8 +1,3 @@
 // A list of power-up templates for scene content; no behaviour.
 #include "game/player/pickups.h"
 #include "platform/core/entity.h"
-
-namespace sf {
-
-
-}  // namespace sf

@@ -6,8 +6,7 @@
 #include "platform/pool/pool.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
-
+namespace sf::game {
 
 namespace {
 constexpr float kTopExit = 5.75f;
@@ -59,4 +58,4 @@ void ProjectileController::onBecameInvisible() {
     if (pool && !expEffect.empty()) pool->spawn(expEffect.name, entity().position(), Quat{});
 }
 
-}  // namespace sf
+}  // namespace sf::game

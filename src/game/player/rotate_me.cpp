@@ -2,11 +2,10 @@
 #include "game/player/pickups.h"
 #include "platform/core/entity.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void rotateMe::update() {
     if (Entity* p = entity().parent()) entity().setRotation(p->rotation());
 }
 
-}  // namespace sf
+}  // namespace sf::game

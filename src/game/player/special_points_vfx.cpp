@@ -9,8 +9,7 @@
 #include "platform/pool/pool.h"
 #include "platform/ui/text.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void specialPointsVFX::describe(ClassBuilder<specialPointsVFX>& c) {
     c.field("bonus_to_give", &specialPointsVFX::bonus_to_give)
@@ -46,4 +45,4 @@ void specialPointsVFX::setText(const std::string& s) {
     if (Text* t = points.get()) t->setText(s);
 }
 
-}  // namespace sf
+}  // namespace sf::game

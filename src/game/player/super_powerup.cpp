@@ -7,8 +7,7 @@
 #include "platform/engine/tweening.h"
 #include "platform/physics/physics_components.h"
 
-namespace sf {
-
+namespace sf::game {
 
 namespace {
 
@@ -57,4 +56,4 @@ void SuperPowerup::onDisable() {
     world().destroy(this);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -9,8 +9,7 @@
 #include "platform/render/main_camera.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
-
+namespace sf::game {
 
 const Touch* steeringTouch(const World& w) {
     const Input* in = w.service<Input>();
@@ -104,4 +103,4 @@ void dragFingerOffset::update() {
     }
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 using Pickups = ShipScene;
@@ -198,4 +198,4 @@ TEST_F(Pickups, SpawnBonusNeverPicksTheLastEntry) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

@@ -6,7 +6,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 using Powerups = ShipScene;
@@ -135,4 +135,4 @@ TEST_F(Powerups, StoredDoubleShipStartsTheSceneWithTheSecondShipOnce) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

@@ -3,11 +3,11 @@
 // count survives scene loads until the next bonus formation resets it.
 #include "platform/core/fields.h"
 
-namespace sf {
+namespace sf::game {
 
 struct BonusHitRecord {
     int _numHits = 0;
     static void describe(FieldTable<BonusHitRecord>& t) { t.field("_numHits", &BonusHitRecord::_numHits); }
 };
 
-}  // namespace sf
+}  // namespace sf::game

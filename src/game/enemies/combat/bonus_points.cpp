@@ -1,10 +1,9 @@
 #include "game/enemies/combat/bonus_points.h"
 
-namespace sf {
+namespace sf::game {
 
 void bonusPoints::describe(ClassBuilder<bonusPoints>& c) {
     c.field("powerup", &bonusPoints::powerup).field("RandomWaypointPick", &bonusPoints::RandomWaypointPick);
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

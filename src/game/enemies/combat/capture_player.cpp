@@ -21,7 +21,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -329,5 +329,4 @@ void CapturePlayer::prepPowerup() {
     setCollider(*held, true, true);
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

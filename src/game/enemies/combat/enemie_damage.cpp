@@ -15,7 +15,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -177,4 +177,4 @@ Routine enemieDamage::flashWhite() {
     co_await waitNextFrame();
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -11,7 +11,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -117,5 +117,4 @@ void enemieDamage::scorePointsBonus(int multiplier) {
     playSound("bonus_points_extra");
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -7,7 +7,7 @@
 #include "platform/pool/pool.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 constexpr float kDefaultFirePercentage = 0.989f;
@@ -125,5 +125,4 @@ void enemyFire::fireOnce() {
     if (!specialProjectile.empty()) spawnShot();
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

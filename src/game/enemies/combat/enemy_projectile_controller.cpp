@@ -6,7 +6,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 constexpr float kTopOut = 10;
@@ -85,5 +85,4 @@ void enemyProjectileController::onDisable() {
         pool->spawn(expEffect.name, e.position());
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -6,7 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 
-namespace sf {
+namespace sf::game {
 
 void EnemyShoot::describe(ClassBuilder<EnemyShoot>& c) {
     c.field("_mStates", &EnemyShoot::_mStates)
@@ -56,5 +56,4 @@ Routine EnemyShoot::_omnir(int num_bullets) {
     co_await waitNextFrame();
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -8,8 +8,7 @@
 #include "platform/render/particle_burst.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
-
+namespace sf::game {
 
 void ExplosionFit::describe(ClassBuilder<ExplosionFit>& c) {
     c.field("referenceSize", &ExplosionFit::referenceSize).field("maxScale", &ExplosionFit::maxScale)
@@ -47,4 +46,4 @@ void fitExplosion(Entity* fx, const Entity& target) {
     if (auto* fit = fx ? fx->getComponent<ExplosionFit>() : nullptr) fit->fitTo(target);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -4,8 +4,7 @@
 #include "platform/input/input.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
-
+namespace sf::game {
 
 // --- DestroyThis ------------------------------------------------------------------------------
 
@@ -97,4 +96,4 @@ void textTweener::_setDisable() { entity().setActive(false); }
 
 void textTweener::onDisable() { cancelInvoke(); }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -10,6 +10,10 @@ namespace sf {
 
 class PooledObject;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class DestroyThis : public Component {
     SF_COMPONENT(DestroyThis)
 public:
@@ -68,4 +72,4 @@ public:
     void _setDisable();
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -6,7 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
-namespace sf {
+namespace sf::game {
 
 void Spawner::describe(ClassBuilder<Spawner>& c) {
     c.field("_mStates", &Spawner::_mStates)
@@ -116,5 +116,4 @@ Routine Spawner::destroyIFNOTALIVE() {
     destroySelf();
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

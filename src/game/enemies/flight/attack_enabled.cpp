@@ -15,7 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -232,5 +232,4 @@ void AttackEnabled::onDestroy() {
     stopAllRoutines();
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

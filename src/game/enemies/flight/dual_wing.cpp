@@ -4,7 +4,7 @@
 #include "game/enemies/flight/marker_manager.h"
 #include "platform/core/world.h"
 
-namespace sf {
+namespace sf::game {
 
 void DualWing::describe(ClassBuilder<DualWing>& c) { c.field("leader", &DualWing::leader); }
 
@@ -30,5 +30,4 @@ void DualWing::fixedUpdate() {
     markers->removeOldest();
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

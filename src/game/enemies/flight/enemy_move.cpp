@@ -2,7 +2,7 @@
 
 #include "game/flow/game_manager.h"
 
-namespace sf {
+namespace sf::game {
 
 void enemyMove::describe(ClassBuilder<enemyMove>& c) {
     c.field("bonusRound", &enemyMove::bonusRound)
@@ -29,5 +29,4 @@ Routine enemyMove::bonus_round() {
     if (Entity* b = banner.get()) b->setActive(false);
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -6,7 +6,7 @@
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
@@ -98,5 +98,4 @@ void FollowSideWing::onDisable() {
     if (MoveAttack* dive = moveAttack.get()) dive->_mStates = MoveAttack::mState::diveAttack;
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -4,7 +4,7 @@
 #include "platform/input/touch.h"
 #include "platform/render/main_camera.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -52,5 +52,4 @@ void invader_controller::moveMe() {
     if (holder && holder->childCount() > 0) holder->translate({speed, 0, 0});
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -1,6 +1,6 @@
 #include "game/enemies/flight/marker_manager.h"
 
-namespace sf {
+namespace sf::game {
 
 void MarkerManager::UpdateMarkerList() {
     if (markerList.size() < kMaxMarkers) markerList.emplace_back(entity().position(), entity().rotation());
@@ -15,5 +15,4 @@ void MarkerManager::removeOldest() {
     if (!markerList.empty()) markerList.erase(markerList.begin());
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

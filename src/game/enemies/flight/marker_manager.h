@@ -5,7 +5,7 @@
 
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class MarkerManager : public Component {
     SF_COMPONENT(MarkerManager)
@@ -32,4 +32,4 @@ public:
     void removeOldest();
 };
 
-}  // namespace sf
+}  // namespace sf::game

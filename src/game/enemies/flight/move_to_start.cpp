@@ -21,7 +21,7 @@
 #include "platform/engine/tweening.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -245,5 +245,4 @@ void MoveToStart::onDestroy() {
     if (originalPos && _mStates != mState::bonus) world().destroy(originalPos.get());
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

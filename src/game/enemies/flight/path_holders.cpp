@@ -2,7 +2,7 @@
 
 #include "game/enemies/flight/path_resource.h"
 
-namespace sf {
+namespace sf::game {
 
 void DrawPointPath::describe(ClassBuilder<DrawPointPath>& c) {
     c.field("xmlFileToUse", &DrawPointPath::xmlFileToUse)
@@ -23,5 +23,4 @@ void XMLParser::parseXmlFile(std::string xmlData) {
     waypoints = vlist;
 }
 
-
-}  // namespace sf
+}  // namespace sf::game

@@ -1,6 +1,1 @@
 #include "game/enemies/flight/scene_markers.h"
-
-namespace sf {
-
-
-}  // namespace sf

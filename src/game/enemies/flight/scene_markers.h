@@ -2,7 +2,7 @@
 // Components that level content carries for its authors and that run nothing in the game.
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class InvaderAttackDive : public Component {
     SF_COMPONENT(InvaderAttackDive)
@@ -16,4 +16,4 @@ public:
     static void describe(ClassBuilder<drawPointGizmo>&) {}
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -18,6 +18,7 @@
 #include "platform/render/sprite_renderer.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/physics/physics_components.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

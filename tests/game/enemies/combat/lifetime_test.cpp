@@ -10,6 +10,7 @@
 #include "platform/render/sprite_renderer.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

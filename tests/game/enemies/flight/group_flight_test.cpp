@@ -12,6 +12,7 @@
 #include "game/fixtures/attack/attack_scene.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 
