@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"

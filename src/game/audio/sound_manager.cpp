@@ -5,11 +5,20 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 
 namespace sf::game {
+
+void Sound::describe(FieldTable<Sound>& t) {
+    t.field("name", &Sound::name).field("clip", &Sound::clip).field("volume", &Sound::volume)
+        .field("pitch", &Sound::pitch).field("volVariance", &Sound::volVariance)
+        .field("pitchVariance", &Sound::pitchVariance).field("loop", &Sound::loop);
+}
+
+void FadeAudioSource::describe(ClassBuilder<FadeAudioSource>&) {}
 
 // --- Sound ------------------------------------------------------------------------------------
 

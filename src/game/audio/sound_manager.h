@@ -26,11 +26,7 @@ struct Sound {
     float volVariance = 0.1f;
     float pitchVariance = 0.1f;
     bool loop = false;
-    static void describe(FieldTable<Sound>& t) {
-        t.field("name", &Sound::name).field("clip", &Sound::clip).field("volume", &Sound::volume)
-            .field("pitch", &Sound::pitch).field("volVariance", &Sound::volVariance)
-            .field("pitchVariance", &Sound::pitchVariance).field("loop", &Sound::loop);
-    }
+    static void describe(FieldTable<Sound>& t);
     void SetSource(AudioSource* channel);
     void Play(float pan = 0);
     float lastPitch = 0;  // of the previous play, 0 before the first
@@ -67,7 +63,7 @@ public:
 class FadeAudioSource : public Component {
     SF_COMPONENT(FadeAudioSource)
 public:
-    static void describe(ClassBuilder<FadeAudioSource>&) {}
+    static void describe(ClassBuilder<FadeAudioSource>&);
     static Routine StartFade(AudioSource* channel, float duration, float targetVolume);
 };
 

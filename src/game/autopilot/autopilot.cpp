@@ -20,6 +20,8 @@
 
 namespace sf::game {
 
+void Autopilot::describe(ClassBuilder<Autopilot>&) {}
+
 namespace {
 
 constexpr float kShipDepth = 12;       // the ship converts its touch at this depth from the camera

@@ -25,7 +25,7 @@ class nextLevel;
 class Autopilot : public Component {
     SF_COMPONENT(Autopilot)
 public:
-    static void describe(ClassBuilder<Autopilot>&) {}
+    static void describe(ClassBuilder<Autopilot>&);
     void update() override;
 
     // The world x the ship is steered to this frame, when there is a ship.

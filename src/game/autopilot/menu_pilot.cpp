@@ -9,6 +9,8 @@
 
 namespace sf::game {
 
+void MenuPilot::describe(ClassBuilder<MenuPilot>&) {}
+
 namespace {
 constexpr double kSettle = 1.0;  // the menu is seen for a moment before the tap
 constexpr double kRetry = 1.0;   // a tap that did not take is tried again

@@ -14,7 +14,7 @@ namespace sf::game {
 class MenuPilot : public Component {
     SF_COMPONENT(MenuPilot)
 public:
-    static void describe(ClassBuilder<MenuPilot>&) {}
+    static void describe(ClassBuilder<MenuPilot>&);
     void update() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "game/flow/flags_lives_manager.h"
 
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 
 namespace sf::game {
 

@@ -9,6 +9,7 @@
 #include "game/flow/score_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/player/player_controller.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/application.h"
 #include "platform/core/scene_loader.h"

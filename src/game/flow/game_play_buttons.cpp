@@ -3,6 +3,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/pref_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"

@@ -2,6 +2,7 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"

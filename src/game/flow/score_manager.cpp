@@ -5,6 +5,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/pref_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"

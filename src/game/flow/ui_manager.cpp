@@ -1,5 +1,6 @@
 #include "game/flow/ui_manager.h"
 
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"

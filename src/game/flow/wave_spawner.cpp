@@ -7,12 +7,18 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player_controller.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
 namespace sf::game {
+
+void Wave::describe(FieldTable<Wave>& t) {
+    t.field("name", &Wave::name).field("enemy", &Wave::enemy).field("count", &Wave::count, {0, 1000});
+    t.field("rate", &Wave::rate);
+}
 
 namespace {
 

@@ -39,10 +39,7 @@ struct Wave {
     TemplateRef enemy;                // the group template
     int count = 0;                    // groups spawned in this wave
     float rate = 0;                   // groups per second: 1 / rate seconds before each
-    static void describe(FieldTable<Wave>& t) {
-        t.field("name", &Wave::name).field("enemy", &Wave::enemy).field("count", &Wave::count, {0, 1000});
-        t.field("rate", &Wave::rate);
-    }
+    static void describe(FieldTable<Wave>& t);
 };
 
 class waveSpawner : public Component {

@@ -4,6 +4,7 @@
 #include "game/player/player_controller.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/ui/image.h"
 
 namespace sf::game {

@@ -1,5 +1,6 @@
 #include "game/player/bg_scroller.h"
 
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/render/backdrop.h"
 

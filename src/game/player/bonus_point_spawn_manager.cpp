@@ -1,6 +1,7 @@
 // The scene's registry of bonus and pop-up templates that enemies draw from.
 #include "game/player/pickups.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/camera/camera.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 
 namespace sf::game {
 

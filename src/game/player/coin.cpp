@@ -3,6 +3,7 @@
 #include "game/flow/score_manager.h"
 #include "game/player/pickups.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"

@@ -8,6 +8,8 @@
 
 namespace sf::game {
 
+void DoubleShipPowerup::describe(ClassBuilder<DoubleShipPowerup>&) {}
+
 void DoubleShipPowerup::onEnable() { playSound("player_double_ship"); }
 
 void DoubleShipPowerup::onBecameInvisible() {

@@ -1,5 +1,7 @@
 #include "game/player/fixed_joystick.h"
 
+#include "platform/core/fields.h"
+
 namespace sf::game {
 
 void FixedJoystick::describe(ClassBuilder<FixedJoystick>& b) {

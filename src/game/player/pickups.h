@@ -49,7 +49,7 @@ public:
 class DoubleShipPowerup : public Component {
     SF_COMPONENT(DoubleShipPowerup)
 public:
-    static void describe(ClassBuilder<DoubleShipPowerup>&) {}
+    static void describe(ClassBuilder<DoubleShipPowerup>&);
     void onEnable() override;
     void onBecameInvisible() override;
 };
@@ -57,7 +57,7 @@ public:
 class PowerupDespawner : public Component {
     SF_COMPONENT(PowerupDespawner)
 public:
-    static void describe(ClassBuilder<PowerupDespawner>&) {}
+    static void describe(ClassBuilder<PowerupDespawner>&);
     void onTriggerEnter(Component& other) override;
 };
 
@@ -96,13 +96,13 @@ class PowerupManager : public Component {
     SF_COMPONENT(PowerupManager)
 public:
     std::vector<TemplateRef> Powerups;
-    static void describe(ClassBuilder<PowerupManager>& c) { c.field("Powerups", &PowerupManager::Powerups); }
+    static void describe(ClassBuilder<PowerupManager>& c);
 };
 
 class rotateMe : public Component {
     SF_COMPONENT(rotateMe)
 public:
-    static void describe(ClassBuilder<rotateMe>&) {}
+    static void describe(ClassBuilder<rotateMe>&);
     void update() override;
 };
 

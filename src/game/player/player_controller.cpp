@@ -7,6 +7,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/pref_keys.h"
 #include "game/player/touch_steering.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/entity.h"
 #include "platform/core/log.h"

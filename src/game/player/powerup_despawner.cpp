@@ -5,6 +5,8 @@
 
 namespace sf::game {
 
+void PowerupDespawner::describe(ClassBuilder<PowerupDespawner>&) {}
+
 void PowerupDespawner::onTriggerEnter(Component& other) {
     Entity& o = other.entity();
     if (o.name.find("powerup") != std::string::npos) ObjectPool::remove(&o);

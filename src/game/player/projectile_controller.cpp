@@ -1,6 +1,7 @@
 #include "game/player/projectile_controller.h"
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"

@@ -4,6 +4,8 @@
 
 namespace sf::game {
 
+void rotateMe::describe(ClassBuilder<rotateMe>&) {}
+
 void rotateMe::update() {
     if (Entity* p = entity().parent()) entity().setRotation(p->rotation());
 }

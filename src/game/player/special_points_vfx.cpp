@@ -5,6 +5,7 @@
 #include "game/flow/score_manager.h"
 #include "game/player/pickups.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/engine/tweening.h"
 #include "platform/pool/pool.h"
 #include "platform/ui/text.h"

@@ -3,6 +3,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/player/pickups.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
 #include "platform/physics/physics_components.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_components.h"

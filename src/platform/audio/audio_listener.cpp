@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 
 namespace sf {

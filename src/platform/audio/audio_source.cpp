@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/clip_bank.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 

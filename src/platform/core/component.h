@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/fields.h"  // so every describe() can declare its fields
+#include "platform/core/field_types.h"  // the field types components hold
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/routines/routine.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/core/fields.h"
 #include "platform/ui/listeners.h"
 #include "platform/ui/ui_system.h"
 

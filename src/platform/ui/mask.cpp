@@ -5,5 +5,6 @@
 
 namespace sf {
 
+void Mask::describe(ClassBuilder<Mask>&) {}
 
 }  // namespace sf

@@ -1,5 +1,6 @@
 #include "platform/ui/text.h"
 
+#include "platform/core/fields.h"
 #include "platform/input/touch.h"
 #include "platform/ui/placement.h"
 

@@ -1,5 +1,7 @@
 #include "game/enemies/combat/bonus_points.h"
 
+#include "platform/core/fields.h"
+
 namespace sf::game {
 
 void bonusPoints::describe(ClassBuilder<bonusPoints>& c) {

@@ -12,6 +12,7 @@
 #include "game/enemies/flight/move_to_start.h"
 #include "game/player/pickups.h"
 #include "game/player/player_controller.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"

@@ -9,6 +9,7 @@
 #include "game/player/player_controller.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/combat/capture_player.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"

@@ -1,6 +1,7 @@
 #include "game/enemies/combat/enemy_fire.h"
 
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"

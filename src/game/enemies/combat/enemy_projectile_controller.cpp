@@ -1,6 +1,7 @@
 #include "game/enemies/combat/enemy_projectile_controller.h"
 
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"

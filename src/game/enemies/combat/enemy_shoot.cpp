@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"

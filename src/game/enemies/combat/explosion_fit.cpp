@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/render/main_camera.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/sprite_renderer.h"

@@ -1,10 +1,15 @@
 #include "game/enemies/combat/lifetime.h"
 
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/pool/pool.h"
 
 namespace sf::game {
+
+void OffScreenDestroyer::describe(ClassBuilder<OffScreenDestroyer>&) {}
+
+void destroyPoints::describe(ClassBuilder<destroyPoints>& c) { c.field("aliveTime", &destroyPoints::aliveTime); }
 
 // --- DestroyThis ------------------------------------------------------------------------------
 

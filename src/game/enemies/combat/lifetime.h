@@ -35,7 +35,7 @@ private:
 class OffScreenDestroyer : public Component {
     SF_COMPONENT(OffScreenDestroyer)
 public:
-    static void describe(ClassBuilder<OffScreenDestroyer>&) {}
+    static void describe(ClassBuilder<OffScreenDestroyer>&);
 
     void onBecameInvisible() override;
     void onBecameVisible() override;
@@ -51,7 +51,7 @@ class destroyPoints : public Component {
     SF_COMPONENT(destroyPoints)
 public:
     float aliveTime = 5;
-    static void describe(ClassBuilder<destroyPoints>& c) { c.field("aliveTime", &destroyPoints::aliveTime); }
+    static void describe(ClassBuilder<destroyPoints>& c);
 
     void onEnable() override;
     void update() override;

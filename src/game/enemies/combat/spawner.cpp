@@ -2,6 +2,7 @@
 
 #include "game/flow/game_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"

@@ -9,6 +9,7 @@
 #include "game/enemies/flight/move_to_start.h"
 #include "game/enemies/flight/path_resource.h"
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

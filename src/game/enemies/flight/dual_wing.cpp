@@ -2,6 +2,7 @@
 
 #include "game/enemies/combat/named_component.h"
 #include "game/enemies/flight/marker_manager.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 
 namespace sf::game {

@@ -1,6 +1,7 @@
 #include "game/enemies/flight/enemy_move.h"
 
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 
 namespace sf::game {
 

@@ -5,6 +5,7 @@
 #include "game/enemies/flight/marker_manager.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
+#include "platform/core/fields.h"
 
 namespace sf::game {
 

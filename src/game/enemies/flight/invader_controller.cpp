@@ -1,5 +1,6 @@
 #include "game/enemies/flight/invader_controller.h"
 
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/input/touch.h"
 #include "platform/render/main_camera.h"

@@ -2,6 +2,8 @@
 
 namespace sf::game {
 
+void MarkerManager::describe(ClassBuilder<MarkerManager>&) {}
+
 void MarkerManager::UpdateMarkerList() {
     if (markerList.size() < kMaxMarkers) markerList.emplace_back(entity().position(), entity().rotation());
 }

@@ -19,7 +19,7 @@ public:
 
     std::vector<Marker> markerList;
 
-    static void describe(ClassBuilder<MarkerManager>&) {}
+    static void describe(ClassBuilder<MarkerManager>&);
 
     void onCreate() override { markerList.reserve(kMaxMarkers + 1); }
     void onStart() override { UpdateMarkerList(); }

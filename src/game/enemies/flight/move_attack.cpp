@@ -15,6 +15,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/pickups.h"
 #include "game/player/player_controller.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"

@@ -15,6 +15,7 @@
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/path_resource.h"
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"

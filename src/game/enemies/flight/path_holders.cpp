@@ -1,6 +1,7 @@
 #include "game/enemies/flight/path_holders.h"
 
 #include "game/enemies/flight/path_resource.h"
+#include "platform/core/fields.h"
 
 namespace sf::game {
 

@@ -7,13 +7,13 @@ namespace sf::game {
 class InvaderAttackDive : public Component {
     SF_COMPONENT(InvaderAttackDive)
 public:
-    static void describe(ClassBuilder<InvaderAttackDive>&) {}
+    static void describe(ClassBuilder<InvaderAttackDive>&);
 };
 
 class drawPointGizmo : public Component {
     SF_COMPONENT(drawPointGizmo)
 public:
-    static void describe(ClassBuilder<drawPointGizmo>&) {}
+    static void describe(ClassBuilder<drawPointGizmo>&);
 };
 
 }  // namespace sf::game
