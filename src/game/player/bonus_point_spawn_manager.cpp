@@ -1,5 +1,5 @@
 // The scene's registry of bonus and pop-up templates that enemies draw from.
-#include "game/player/pickups.h"
+#include "game/player/bonus_point_spawn_manager.h"
 #include "platform/core/entity.h"
 #include "platform/core/fields.h"
 #include "platform/core/random.h"

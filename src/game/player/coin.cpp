@@ -1,7 +1,7 @@
 // A coin drifts toward the ship's column while falling toward a point far below it.
 #include "game/audio/sound_manager.h"
 #include "game/flow/score_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/coin.h"
 #include "platform/core/entity.h"
 #include "platform/core/fields.h"
 #include "platform/core/world.h"

@@ -1,6 +1,6 @@
 // The double-ship pick-up announces itself and goes back to its pool once off screen.
 #include "game/audio/sound_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/double_ship_powerup.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"

@@ -1,5 +1,5 @@
 // A catcher at the screen edge that takes stray power-ups away.
-#include "game/player/pickups.h"
+#include "game/player/powerup_despawner.h"
 #include "platform/core/entity.h"
 #include "platform/pool/pool.h"
 

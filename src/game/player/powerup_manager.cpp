@@ -1,5 +1,5 @@
 // A list of power-up templates for scene content; no behaviour.
-#include "game/player/pickups.h"
+#include "game/player/powerup_manager.h"
 #include "platform/core/entity.h"
 #include "platform/core/fields.h"
 

@@ -1,5 +1,5 @@
 // Keeps a child turned like its parent.
-#include "game/player/pickups.h"
+#include "game/player/rotate_me.h"
 #include "platform/core/entity.h"
 
 namespace sf::game {

@@ -3,7 +3,7 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/flow/score_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/special_points_vfx.h"
 #include "platform/core/entity.h"
 #include "platform/core/fields.h"
 #include "platform/engine/tweening.h"

@@ -2,7 +2,6 @@
 // awards.
 #include "ship_scene.h"
 
-#include "game/player/pickups.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
 

@@ -13,7 +13,7 @@
 #include "game/enemies/flight/move_to_start.h"
 #include "game/enemies/flight/path_resource.h"
 #include "game/flow/game_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/bonus_point_spawn_manager.h"
 #include "game/player/player_controller.h"
 #include "platform/core/fields.h"
 #include "platform/core/log.h"
