@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 #include "game/flow/level_tracker.h"
 

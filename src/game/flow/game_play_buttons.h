@@ -3,7 +3,7 @@
 // background behind a loading screen with a progress bar.
 #include <string>
 
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {

@@ -3,7 +3,7 @@
 // life every 64,000 points.
 #include <cstdint>
 
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {

@@ -1,6 +1,6 @@
 #pragma once
 // Makes the backdrop's tint flicker: a triangle wave of game time, 0 to 0.15 and back every 0.3 s.
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {

@@ -1,6 +1,6 @@
 #pragma once
 // Scrolls the backdrop's texture downward at a constant speed and shifts it sideways with the ship.
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {

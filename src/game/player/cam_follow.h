@@ -1,6 +1,6 @@
 #pragma once
 // Eases the play camera back to its rest point (plus an offset) after something moved it.
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf::game {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "game/audio/sound_manager.h"
+#include "game/enemies/combat/destroy_this.h"
 #include "game/enemies/combat/enemy_fire.h"
-#include "game/enemies/combat/lifetime.h"
 #include "game/enemies/flight/attack_enabled.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"

@@ -4,7 +4,7 @@
 
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/enemy_fire.h"
-#include "game/enemies/combat/lifetime.h"
+#include "game/enemies/combat/off_screen_destroyer.h"
 #include "game/enemies/flight/attack_enabled.h"
 #include "game/enemies/flight/follow_side_wing.h"
 #include "game/enemies/flight/marker_manager.h"
