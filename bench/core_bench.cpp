@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -20,8 +21,6 @@ public:
     static void describe(ClassBuilder<Spinner>& c) { c.field("angle", &Spinner::angle).field("speed", &Spinner::speed); }
     void update() override { angle += speed * float(world().time().deltaTime); }
 };
-SF_REGISTER(Spinner)
-
 class Waiter : public Component {
     SF_COMPONENT(Waiter)
 public:
@@ -34,9 +33,14 @@ public:
         }
     }
 };
-SF_REGISTER(Waiter)
+
+void registerProbes() {
+    Registry::get().add<Spinner>("Spinner");
+    Registry::get().add<Waiter>("Waiter");
+}
 
 void UpdateTenThousandComponents(benchmark::State& st) {
+    registerProbes();
     World w;
     for (int i = 0; i < 10000; ++i) w.createEntity("e")->addComponent<Spinner>();
     w.frame(1.0 / 60);
@@ -46,6 +50,7 @@ void UpdateTenThousandComponents(benchmark::State& st) {
 BENCHMARK(UpdateTenThousandComponents);
 
 void ResumeWaitingRoutines(benchmark::State& st) {
+    registerProbes();
     World w;
     const int n = 1000;
     for (int i = 0; i < n; ++i) {
@@ -70,6 +75,7 @@ std::filesystem::path makeTemplateDir() {
 }
 
 void InstantiateAndDestroyFortyEntityTemplate(benchmark::State& st) {
+    registerProbes();
     log::setQuiet(true);
     SceneLoader content(makeTemplateDir());
     World w;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/autopilot/autopilot.h"
+#include "game/components.h"
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
@@ -27,6 +28,7 @@
 #include "platform/render/main_camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "services/components.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -42,6 +44,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+// The game's classes and the probes below, before the first engine loads content.
+void registerClasses();
+
 sf::EngineConfig config() {
     sf::EngineConfig cfg;
     cfg.content = std::string(SF_SOURCE_DIR) + "/content";
@@ -52,11 +57,12 @@ sf::EngineConfig config() {
 
 // state.range(0): 1 to draw every frame (as a window does), 0 to draw nothing (headless).
 void BusyClassicFrame(benchmark::State& st) {
+    registerClasses();
     sf::log::setQuiet(true);
     sf::rng().reseed(1);
     sf::Engine engine(config());
     engine.renderSystem().setDrawEveryFrame(st.range(0) != 0);
-    sf::enableAutopilot(engine.world());
+    sf::game::enableAutopilot(engine.world());
     engine.world().openScene("ClassicMode");
     // Play until the first wave has flown in and settled: the formation is full.
     std::vector<sf::Entity*> alive;
@@ -67,7 +73,7 @@ void BusyClassicFrame(benchmark::State& st) {
         // The autopilot would clear the wave, and the timed frames would see an empty field:
         // nobody dies.
         for (sf::Entity* e : alive)
-            if (auto* hp = e->getComponent<sf::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
+            if (auto* hp = e->getComponent<sf::game::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
         if (f > 60 * 8 && alive.size() >= 16) break;
     }
     long allocs = 0, frames = 0;
@@ -87,11 +93,12 @@ BENCHMARK(BusyClassicFrame)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(600)->
 
 // Steady play after the warm-up, over many waves: kills, explosions, pop-ups, new waves.
 void SteadyPlayAllocations(benchmark::State& st) {
+    registerClasses();
     sf::log::setQuiet(true);
     sf::rng().reseed(2);
     sf::Engine engine(config());
     engine.renderSystem().setDrawEveryFrame(st.range(0) != 0);
-    sf::enableAutopilot(engine.world());
+    sf::game::enableAutopilot(engine.world());
     engine.world().openScene("ClassicMode");
     for (int f = 0; f < 60 * 20; ++f) engine.frame(1.0 / 60);
     long allocs = 0, frames = 0, framesWithAllocs = 0;
@@ -120,11 +127,18 @@ public:
         entity().setPosition(home + sf::Vec3{0.3f * std::cos(t), 0.3f * std::sin(t), 0});
     }
 };
-SF_REGISTER(BenchDrift)
+
+void registerClasses() {
+    sf::Registry& r = sf::Registry::get();
+    sf::registerServicesComponents(r);
+    sf::game::registerGameComponents(r);
+    r.add<BenchDrift>("BenchDrift");
+}
 
 // N enemies (sprite, animation-free renderer, kinematic body, trigger box) on a grid of constant
 // spacing centred on the view: the area grows with N, so ever more of them lie off screen.
 void EnemyScaling(benchmark::State& st) {
+    registerClasses();
     sf::log::setQuiet(true);
     sf::rng().reseed(3);
     sf::Engine engine(config());
@@ -169,19 +183,19 @@ struct AttackLoad {
     }
     void topUp() {
         // The ship waits below the playfield, where nothing reaches it, and shots still aim at it.
-        if (sf::PlayerController* ship = sf::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
+        if (sf::game::PlayerController* ship = sf::game::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
         sf::ObjectPool& pool = *w.service<sf::ObjectPool>();
         scratch.clear();
         w.findAllWithTag("invaders", scratch);
         int diving = 0;
         for (sf::Entity* e : scratch)
-            if (auto* hp = e->getComponent<sf::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
+            if (auto* hp = e->getComponent<sf::game::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
         for (sf::Entity* e : scratch)
-            if (auto* d = e->getComponent<sf::MoveAttack>(); d && d->enabled()) ++diving;
+            if (auto* d = e->getComponent<sf::game::MoveAttack>(); d && d->enabled()) ++diving;
         for (sf::Entity* e : scratch) {
             if (diving >= 8) break;
-            auto* home = e->getComponent<sf::MoveToStart>();
-            auto* dive = e->getComponent<sf::MoveAttack>();
+            auto* home = e->getComponent<sf::game::MoveToStart>();
+            auto* dive = e->getComponent<sf::game::MoveAttack>();
             if (!home || !dive || !home->enabled() || !home->candive) continue;
             home->setEnabled(false);
             dive->setEnabled(true);
@@ -195,6 +209,7 @@ struct AttackLoad {
 };
 
 void BusyAttackFrame(benchmark::State& st) {
+    registerClasses();
     sf::log::setQuiet(true);
     sf::rng().reseed(1);
     sf::EngineConfig cfg;
@@ -203,13 +218,13 @@ void BusyAttackFrame(benchmark::State& st) {
     std::filesystem::remove(cfg.prefs);
     sf::Engine engine(cfg);
     sf::World& w = engine.world();
-    sf::enableAutopilot(w);
+    sf::game::enableAutopilot(w);
     w.openScene("ClassicMode");
-    auto& levels = sf::GameManager::current->levels;
+    auto& levels = sf::game::GameManager::current->levels;
     levels[0] = levels[8];  // classic mode starts at the first template; this one opens with 40 enemies
     AttackLoad load{w, {}};
     for (int f = 0; f < 60 * 12; ++f) {  // the group flies in and settles; nothing dies meanwhile
-        if (sf::PlayerController* ship = sf::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
+        if (sf::game::PlayerController* ship = sf::game::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
         engine.frame(1.0 / 60);
     }
     for (int f = 0; f < 600; ++f) {  // warm: pools, tweens and routine frames at their peak

@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const sf::TextResource res{"Fuzz/path", std::string(reinterpret_cast<const char*>(data), size)};
     for (float x : {-1.0f, 0.5f}) {
         std::vector<sf::Vec3> entry, dive, bonus, init, boss;
-        sf::readEntryPath(res, x, sf::Vec2{x, 2}, entry);
-        sf::readDivePath(res, x, dive);
-        sf::readBonusPath(res, x, bonus, init);
-        sf::readBossPath(res, boss);
+        sf::game::readEntryPath(res, x, sf::Vec2{x, 2}, entry);
+        sf::game::readDivePath(res, x, dive);
+        sf::game::readBonusPath(res, x, bonus, init);
+        sf::game::readBossPath(res, boss);
         walk(entry, sf::PathType::CatmullRom);
         walk(dive, sf::PathType::Linear);
         walk(bonus, sf::PathType::CatmullRom);

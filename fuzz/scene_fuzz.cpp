@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "game/components.h"
 #include "platform/storage/content_log.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
+#include "services/components.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +34,8 @@ struct Stage {
         std::ofstream(root / "scenes/Empty.json") << R"({"entities": []})";
         sf::log::setQuiet(true);
         sf::setContentLog([](std::string_view) {});
+        sf::registerServicesComponents(sf::Registry::get());
+        sf::game::registerGameComponents(sf::Registry::get());
         sf::EngineConfig cfg;
         cfg.content = root;
         cfg.prefs = root / "prefs.json";

@@ -6,14 +6,20 @@
 
 #include "app/options.h"
 #include "app/run.h"
+#include "game/components.h"
+#include "game/flow/state_readings.h"
 #include "platform/core/registry.h"
 #include "platform/render/render_error.h"
+#include "services/components.h"
 
 int main(int argc, char** argv) {
     sf::Options opts;
     int early = sf::parseOptions(argc, argv, opts);
     if (early >= 0) return early;
     try {
+        sf::game::registerGameComponents(sf::Registry::get());
+        sf::registerServicesComponents(sf::Registry::get());
+        sf::game::addGameStateReadings();
         return sf::run(opts);
     } catch (const sf::ContentError& e) {
         std::fprintf(stderr, "swarmfront: content error: %s\n", e.what());

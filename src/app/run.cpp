@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -290,8 +291,8 @@ int run(const Options& opts) {
     }
     if (!headless) startWindowed(wallStart);
 
-    if (opts.autopilot) enableAutopilot(world);
-    if (opts.autopilot && opts.scene.empty()) enableMenuPilot(world);
+    if (opts.autopilot) game::enableAutopilot(world);
+    if (opts.autopilot && opts.scene.empty()) game::enableMenuPilot(world);
     world.openScene(opts.scene.empty() ? kStartScene : opts.scene);
     double limit = opts.seconds >= 0 ? opts.seconds : (headless && steps.empty() ? 60.0 : 1e300);
     FrameLoop loop(engine, shots, recording);

@@ -5,16 +5,20 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 
-namespace sf {
+namespace sf::game {
 
-SF_REGISTER(SoundManager)
-SF_REGISTER(PlayASound)
-SF_REGISTER(FadeAudioSource)
-SF_REGISTER(Mute)
+void Sound::describe(FieldTable<Sound>& t) {
+    t.field("name", &Sound::name).field("clip", &Sound::clip).field("volume", &Sound::volume)
+        .field("pitch", &Sound::pitch).field("volVariance", &Sound::volVariance)
+        .field("pitchVariance", &Sound::pitchVariance).field("loop", &Sound::loop);
+}
+
+void FadeAudioSource::describe(ClassBuilder<FadeAudioSource>&) {}
 
 // --- Sound ------------------------------------------------------------------------------------
 
@@ -153,4 +157,4 @@ void Mute::MuteAll() {
     if (auto* a = world().service<AudioSystem>()) a->mixer.setMasterVolume(0);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {
 
 class AudioSource;
+
+}  // namespace sf
+
+namespace sf::game {
 
 struct Sound {
     std::string name;
@@ -22,11 +26,7 @@ struct Sound {
     float volVariance = 0.1f;
     float pitchVariance = 0.1f;
     bool loop = false;
-    static void describe(FieldTable<Sound>& t) {
-        t.field("name", &Sound::name).field("clip", &Sound::clip).field("volume", &Sound::volume)
-            .field("pitch", &Sound::pitch).field("volVariance", &Sound::volVariance)
-            .field("pitchVariance", &Sound::pitchVariance).field("loop", &Sound::loop);
-    }
+    static void describe(FieldTable<Sound>& t);
     void SetSource(AudioSource* channel);
     void Play(float pan = 0);
     float lastPitch = 0;  // of the previous play, 0 before the first
@@ -63,7 +63,7 @@ public:
 class FadeAudioSource : public Component {
     SF_COMPONENT(FadeAudioSource)
 public:
-    static void describe(ClassBuilder<FadeAudioSource>&) {}
+    static void describe(ClassBuilder<FadeAudioSource>&);
     static Routine StartFade(AudioSource* channel, float duration, float targetVolume);
 };
 
@@ -79,4 +79,4 @@ public:
 // `at`'s place when given.
 void playSound(const std::string& name, const Entity* at = nullptr);
 
-}  // namespace sf
+}  // namespace sf::game

@@ -18,7 +18,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/placement.h"
 
-namespace sf {
+namespace sf::game {
+
+void Autopilot::describe(ClassBuilder<Autopilot>&) {}
 
 namespace {
 
@@ -200,6 +202,4 @@ void enableAutopilot(World& world) {
     log::info("autopilot: on");
 }
 
-SF_REGISTER(Autopilot)
-
-}  // namespace sf
+}  // namespace sf::game

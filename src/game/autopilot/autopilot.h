@@ -15,12 +15,17 @@ namespace sf {
 
 class World;
 class Input;
+
+}  // namespace sf
+
+namespace sf::game {
+
 class nextLevel;
 
 class Autopilot : public Component {
     SF_COMPONENT(Autopilot)
 public:
-    static void describe(ClassBuilder<Autopilot>&) {}
+    static void describe(ClassBuilder<Autopilot>&);
     void update() override;
 
     // The world x the ship is steered to this frame, when there is a ship.
@@ -54,4 +59,4 @@ private:
 // Adds the autopilot to the world, on an entity that survives scene loads; once per world.
 void enableAutopilot(World& world);
 
-}  // namespace sf
+}  // namespace sf::game

@@ -7,7 +7,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/placement.h"
 
-namespace sf {
+namespace sf::game {
+
+void MenuPilot::describe(ClassBuilder<MenuPilot>&) {}
 
 namespace {
 constexpr double kSettle = 1.0;  // the menu is seen for a moment before the tap
@@ -47,6 +49,4 @@ void enableMenuPilot(World& world) {
     log::info("autopilot: plays from the menu");
 }
 
-SF_REGISTER(MenuPilot)
-
-}  // namespace sf
+}  // namespace sf::game

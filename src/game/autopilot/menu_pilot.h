@@ -7,10 +7,14 @@ namespace sf {
 
 class Input;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class MenuPilot : public Component {
     SF_COMPONENT(MenuPilot)
 public:
-    static void describe(ClassBuilder<MenuPilot>&) {}
+    static void describe(ClassBuilder<MenuPilot>&);
     void update() override;
 
 private:
@@ -21,4 +25,4 @@ private:
 // Adds the menu pilot to the world, on an entity that survives scene loads; once per world.
 void enableMenuPilot(World& world);
 
-}  // namespace sf
+}  // namespace sf::game

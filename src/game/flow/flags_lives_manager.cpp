@@ -1,8 +1,9 @@
 #include "game/flow/flags_lives_manager.h"
 
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 
-namespace sf {
+namespace sf::game {
 
 void FlagsLivesManager::describe(ClassBuilder<FlagsLivesManager>& c) {
     c.field("lifes", &FlagsLivesManager::lifes)
@@ -22,6 +23,4 @@ void FlagsLivesManager::runflags() {
         if (Entity* e = flags[size_t(i)].get()) e->setActive(true);
 }
 
-SF_REGISTER(FlagsLivesManager)
-
-}  // namespace sf
+}  // namespace sf::game

@@ -5,7 +5,7 @@
 
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class FlagsLivesManager : public Component {
     SF_COMPONENT(FlagsLivesManager)
@@ -18,4 +18,4 @@ public:
     void runflags();
 };
 
-}  // namespace sf
+}  // namespace sf::game

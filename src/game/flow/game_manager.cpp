@@ -8,6 +8,7 @@
 #include "game/flow/score_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/player/player_controller.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/application.h"
 #include "platform/core/scene_loader.h"
@@ -23,9 +24,7 @@
 // disableAd flag) each run only when an ad manager exists; this build has none, so they are left
 // out, and the continue panel's rewarded ad is reached through runOnActive below.
 
-namespace sf {
-
-SF_REGISTER(GameManager)
+namespace sf::game {
 
 namespace {
 
@@ -357,4 +356,4 @@ Routine GameManager::reloadLevel() {
     if (lives >= 0 && lives < int(lifes.size())) setActive(lifes[size_t(lives)], false);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 #include "game/flow/level_tracker.h"
 
@@ -15,8 +15,13 @@ namespace sf {
 
 class Text;
 class Image;
-class scoreManager;
 class Prefs;
+
+}  // namespace sf
+
+namespace sf::game {
+
+class scoreManager;
 
 class GameManager : public Component {
     SF_COMPONENT(GameManager)
@@ -100,4 +105,4 @@ using FirstWaveReader = std::function<std::optional<std::string>(const Entity& l
 void setFirstWaveReader(FirstWaveReader reader);
 const FirstWaveReader& firstWaveReader();  // the registered one (empty when none)
 
-}  // namespace sf
+}  // namespace sf::game

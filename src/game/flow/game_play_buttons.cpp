@@ -3,6 +3,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/pref_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -11,9 +12,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
-namespace sf {
-
-SF_REGISTER(GamePlayButtons)
+namespace sf::game {
 
 void GamePlayButtons::describe(ClassBuilder<GamePlayButtons>& c) {
     c.field("source", &GamePlayButtons::source).field("button", &GamePlayButtons::button)
@@ -71,4 +70,4 @@ Routine GamePlayButtons::quitting() {
     }
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -3,7 +3,7 @@
 // background behind a loading screen with a progress bar.
 #include <string>
 
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {
@@ -11,6 +11,10 @@ namespace sf {
 class AudioSource;
 class Text;
 class Slider;
+
+}  // namespace sf
+
+namespace sf::game {
 
 class GamePlayButtons : public Component {
     SF_COMPONENT(GamePlayButtons)
@@ -36,4 +40,4 @@ private:
     RoutineId loading_;
 };
 
-}  // namespace sf
+}  // namespace sf::game

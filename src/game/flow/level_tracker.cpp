@@ -1,10 +1,15 @@
 #include "game/flow/level_tracker.h"
 
 #include "game/flow/pref_keys.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/world.h"
 
-namespace sf {
+namespace sf::game {
+
+void LevelTracker::describe(FieldTable<LevelTracker>& t) {
+    t.field("_lastLevel", &LevelTracker::_lastLevel).field("arcadeLevelSaved", &LevelTracker::arcadeLevelSaved);
+}
 
 void LevelTracker::load() {
     if (loaded) return;
@@ -15,4 +20,4 @@ void LevelTracker::load() {
     loaded = true;
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -2,11 +2,12 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
-namespace sf {
+namespace sf::game {
 
 void nextLevel::describe(ClassBuilder<nextLevel>& c) {
     c.field("videoIndicator", &nextLevel::videoIndicator);
@@ -39,6 +40,4 @@ void nextLevel::nextL() {
     gm->startRoutine("nextLevel");
 }
 
-SF_REGISTER(nextLevel)
-
-}  // namespace sf
+}  // namespace sf::game

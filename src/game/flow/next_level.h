@@ -3,7 +3,7 @@
 // game manager's advance to the next level.
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class nextLevel : public Component {
     SF_COMPONENT(nextLevel)
@@ -14,4 +14,4 @@ public:
     void nextL();
 };
 
-}  // namespace sf
+}  // namespace sf::game

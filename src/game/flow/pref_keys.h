@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sf::prefkey {
+namespace sf::game::prefkey {
 
 // int: best score ever; tested for presence before it is read.
 inline constexpr std::string_view HiScore = "HiScore";
@@ -46,4 +46,4 @@ inline constexpr std::string_view LastChestOpen = "LastChestOpen";
 inline std::string shipUnlocked(int n) { return "ship" + std::to_string(n) + "unlocked"; }
 inline std::string shipUnlockedValue(int n) { return "ship" + std::to_string(n); }
 
-}  // namespace sf::prefkey
+}  // namespace sf::game::prefkey

@@ -5,15 +5,14 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/pref_keys.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
 #include "platform/ui/text.h"
 
-namespace sf {
-
-SF_REGISTER(scoreManager)
+namespace sf::game {
 
 namespace {
 constexpr int kCoinsShownMax = 999;
@@ -110,4 +109,4 @@ void scoreManager::onApplicationQuit() {
     if (Prefs* p = world().service<Prefs>()) p->setInt(prefkey::currentArcadeScore, score);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -3,13 +3,18 @@
 // life every 64,000 points.
 #include <cstdint>
 
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {
 
 class Text;
 class AudioSource;
+
+}  // namespace sf
+
+namespace sf::game {
+
 class GameManager;
 
 class scoreManager : public Component {
@@ -45,4 +50,4 @@ public:
     void coinUpdateScore(int value);
 };
 
-}  // namespace sf
+}  // namespace sf::game

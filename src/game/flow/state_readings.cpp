@@ -1,5 +1,7 @@
 // The game's readings in the per-second trace snapshot: score, hi-score, coins, lives, level,
 // enemies alive and where the ship is.
+#include "game/flow/state_readings.h"
+
 #include <cmath>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -10,10 +12,9 @@
 #include "platform/core/world.h"
 #include "platform/core/state_probe.h"
 
-namespace sf {
-namespace {
+namespace sf::game {
 
-const bool registered = [] {
+void addGameStateReadings() {
     addStateProbe([](World& w, nlohmann::json& j) {
         if (scoreManager* s = scoreManager::current.get()) {
             j["score"] = s->scoreCount;
@@ -34,8 +35,6 @@ const bool registered = [] {
             j["shipY"] = r(at.y);
         }
     });
-    return true;
-}();
+}
 
-}  // namespace
-}  // namespace sf
+}  // namespace sf::game

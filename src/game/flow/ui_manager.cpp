@@ -1,13 +1,12 @@
 #include "game/flow/ui_manager.h"
 
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
 #include "platform/ui/rect_transform.h"
 
-namespace sf {
-
-SF_REGISTER(UIManager)
+namespace sf::game {
 
 void UIManager::describe(ClassBuilder<UIManager>& c) {
     c.field("MainMenu", &UIManager::MainMenu).field("ConfigMenu", &UIManager::ConfigMenu)
@@ -52,4 +51,4 @@ void UIManager::DeleteAllPrefs() {
     entity().setActive(false);
 }
 
-}  // namespace sf
+}  // namespace sf::game

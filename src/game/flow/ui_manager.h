@@ -1,12 +1,16 @@
 #pragma once
 // Menu panels and window tweens: slides the main and settings panels in, the level-complete
 // window's buttons up, and can wipe every stored preference.
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {
 
 class RectTransform;
+
+}  // namespace sf
+
+namespace sf::game {
 
 class UIManager : public Component {
     SF_COMPONENT(UIManager)
@@ -27,4 +31,4 @@ public:
     void DeleteAllPrefs();
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -7,12 +7,18 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player_controller.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
-namespace sf {
+namespace sf::game {
+
+void Wave::describe(FieldTable<Wave>& t) {
+    t.field("name", &Wave::name).field("enemy", &Wave::enemy).field("count", &Wave::count, {0, 1000});
+    t.field("rate", &Wave::rate);
+}
 
 namespace {
 
@@ -43,6 +49,10 @@ std::string describeWave(const Wave& w) {
 
 }  // namespace
 
+}  // namespace sf::game
+
+namespace sf {
+
 void FieldTraits<std::optional<std::string>>::load(const nlohmann::json& j, std::optional<std::string>& out,
                                                     LoadCtx& c) {
     if (j.is_null()) {
@@ -53,6 +63,10 @@ void FieldTraits<std::optional<std::string>>::load(const nlohmann::json& j, std:
     FieldTraits<std::string>::load(j, s, c);
     out = std::move(s);
 }
+
+}  // namespace sf
+
+namespace sf::game {
 
 std::optional<std::string> firstWaveOf(const Entity& levelRoot) {
     const auto* sequencer = levelRoot.getComponent<waveSpawner>();
@@ -195,6 +209,4 @@ void waveSpawner::update() {
     state = spawnState::waiting;
 }
 
-SF_REGISTER(waveSpawner)
-
-}  // namespace sf
+}  // namespace sf::game

@@ -11,8 +11,17 @@
 
 namespace sf {
 
-class GameManager;
 class Text;
+
+}  // namespace sf
+
+namespace sf::game {
+
+class GameManager;
+
+}  // namespace sf::game
+
+namespace sf {
 
 // A wave name may be absent (null or left out in content: no banner) or present, even empty.
 template <>
@@ -21,15 +30,16 @@ struct FieldTraits<std::optional<std::string>> {
     static void remap(std::optional<std::string>&, const RemapCtx&) {}
 };
 
+}  // namespace sf
+
+namespace sf::game {
+
 struct Wave {
     std::optional<std::string> name;  // shown in the banner
     TemplateRef enemy;                // the group template
     int count = 0;                    // groups spawned in this wave
     float rate = 0;                   // groups per second: 1 / rate seconds before each
-    static void describe(FieldTable<Wave>& t) {
-        t.field("name", &Wave::name).field("enemy", &Wave::enemy).field("count", &Wave::count, {0, 1000});
-        t.field("rate", &Wave::rate);
-    }
+    static void describe(FieldTable<Wave>& t);
 };
 
 class waveSpawner : public Component {
@@ -69,10 +79,14 @@ private:
 // nothing when the template has no sequencer or no first wave with a group to spawn.
 std::optional<std::string> firstWaveOf(const Entity& levelRoot);
 
+}  // namespace sf::game
+
+namespace sf {
+
 template <>
-struct EnumNames<waveSpawner::spawnState> {
-    static const std::vector<std::pair<const char*, waveSpawner::spawnState>>& list() {
-        using S = waveSpawner::spawnState;
+struct EnumNames<game::waveSpawner::spawnState> {
+    static const std::vector<std::pair<const char*, game::waveSpawner::spawnState>>& list() {
+        using S = game::waveSpawner::spawnState;
         static const std::vector<std::pair<const char*, S>> l{
             {"spawning", S::spawning}, {"waiting", S::waiting}, {"counting", S::counting}};
         return l;

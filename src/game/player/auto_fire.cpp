@@ -4,11 +4,10 @@
 #include "game/player/player_controller.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/ui/image.h"
 
-namespace sf {
-
-SF_REGISTER(autoFire)
+namespace sf::game {
 
 void autoFire::describe(ClassBuilder<autoFire>& c) {
     c.field("pressed", &autoFire::pressed).field("current", &autoFire::current).field("mute", &autoFire::mute);
@@ -45,4 +44,4 @@ void autoFire::_setMute() {
     }
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -4,7 +4,7 @@
 // it is off.
 #include "platform/core/component.h"
 
-namespace sf {
+namespace sf::game {
 
 class autoFire : public Component {
     SF_COMPONENT(autoFire)
@@ -21,4 +21,4 @@ private:
     void show(const SpriteRef& look);
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/render/backdrop.h"
 
-namespace sf {
-
-SF_REGISTER(BgColor)
+namespace sf::game {
 
 void BgColor::describe(ClassBuilder<BgColor>& c) { c.field("_renderer", &BgColor::_renderer); }
 
@@ -26,4 +25,4 @@ void BgColor::update() {
     _renderer->setMaterialColor("_TintColor", {g, g, g, g});
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,11 +1,10 @@
 #include "game/player/bg_scroller.h"
 
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/render/backdrop.h"
 
-namespace sf {
-
-SF_REGISTER(_bg_scroller)
+namespace sf::game {
 
 void _bg_scroller::describe(ClassBuilder<_bg_scroller>& c) {
     c.field("verticalScrollSpeed", &_bg_scroller::verticalScrollSpeed)
@@ -27,4 +26,4 @@ void _bg_scroller::update() {
     }
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,11 +1,15 @@
 #pragma once
 // Scrolls the backdrop's texture downward at a constant speed and shifts it sideways with the ship.
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
 namespace sf {
 
 class Backdrop;
+
+}  // namespace sf
+
+namespace sf::game {
 
 class _bg_scroller : public Component {
     SF_COMPONENT(_bg_scroller)
@@ -19,4 +23,4 @@ public:
     void update() override;
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,12 +1,11 @@
 // The scene's registry of bonus and pop-up templates that enemies draw from.
-#include "game/player/pickups.h"
+#include "game/player/bonus_point_spawn_manager.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 
-namespace sf {
-
-SF_REGISTER(bonusPointSpawnManager)
+namespace sf::game {
 
 void bonusPointSpawnManager::describe(ClassBuilder<bonusPointSpawnManager>& c) {
     c.field("bonusPointGo", &bonusPointSpawnManager::bonusPointGo)
@@ -25,4 +24,4 @@ void bonusPointSpawnManager::spawnBonus(Entity& at) {
     if (!t.empty()) world().instantiate(t.name, at.position(), Quat{});
 }
 
-}  // namespace sf
+}  // namespace sf::game

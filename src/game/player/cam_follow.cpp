@@ -4,10 +4,9 @@
 
 #include "platform/camera/camera.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 
-namespace sf {
-
-SF_REGISTER(CamFollow)
+namespace sf::game {
 
 void CamFollow::describe(ClassBuilder<CamFollow>& c) {
     c.field("cameraOffset", &CamFollow::cameraOffset).field("cameraSpeed", &CamFollow::cameraSpeed);
@@ -23,4 +22,4 @@ void CamFollow::fixedUpdate() {
     entity().setPosition(p + (restPoint() - p) * t);
 }
 
-}  // namespace sf
+}  // namespace sf::game

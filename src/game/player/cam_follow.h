@@ -1,9 +1,9 @@
 #pragma once
 // Eases the play camera back to its rest point (plus an offset) after something moved it.
-#include "platform/core/entity.h"  // complete before the field tables need it
+#include "platform/core/entity.h"
 #include "platform/core/component.h"
 
-namespace sf {
+namespace sf::game {
 
 class CamFollow : public Component {
     SF_COMPONENT(CamFollow)
@@ -19,4 +19,4 @@ private:
     Vec3 restPoint() const;
 };
 
-}  // namespace sf
+}  // namespace sf::game

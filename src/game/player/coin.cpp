@@ -1,15 +1,14 @@
 // A coin drifts toward the ship's column while falling toward a point far below it.
 #include "game/audio/sound_manager.h"
 #include "game/flow/score_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/coin.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
-
-SF_REGISTER(coin)
+namespace sf::game {
 
 namespace {
 constexpr int kMostCoins = 999;
@@ -37,4 +36,4 @@ void coin::onTriggerEnter(Component& other) {
     ObjectPool::remove(&entity());
 }
 
-}  // namespace sf
+}  // namespace sf::game

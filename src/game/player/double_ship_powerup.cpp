@@ -1,14 +1,14 @@
 // The double-ship pick-up announces itself and goes back to its pool once off screen.
 #include "game/audio/sound_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/double_ship_powerup.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
+namespace sf::game {
 
-SF_REGISTER(DoubleShipPowerup)
+void DoubleShipPowerup::describe(ClassBuilder<DoubleShipPowerup>&) {}
 
 void DoubleShipPowerup::onEnable() { playSound("player_double_ship"); }
 
@@ -18,4 +18,4 @@ void DoubleShipPowerup::onBecameInvisible() {
         if (ObjectPool* pool = world().service<ObjectPool>()) pool->despawn(&entity());
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,11 +1,11 @@
 #include "game/player/fixed_joystick.h"
 
-namespace sf {
+#include "platform/core/fields.h"
 
-SF_REGISTER(FixedJoystick)
+namespace sf::game {
 
 void FixedJoystick::describe(ClassBuilder<FixedJoystick>& b) {
     b.field("knob", &Joystick::knob).field("range", &Joystick::range);
 }
 
-}  // namespace sf
+}  // namespace sf::game

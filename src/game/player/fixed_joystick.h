@@ -3,7 +3,7 @@
 // under the name the scenes use.
 #include "platform/ui/joystick.h"
 
-namespace sf {
+namespace sf::game {
 
 class FixedJoystick : public Joystick {
     SF_COMPONENT(FixedJoystick)
@@ -11,4 +11,4 @@ public:
     static void describe(ClassBuilder<FixedJoystick>& b);
 };
 
-}  // namespace sf
+}  // namespace sf::game

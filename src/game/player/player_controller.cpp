@@ -7,6 +7,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/pref_keys.h"
 #include "game/player/touch_steering.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
@@ -18,9 +19,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/joystick.h"
 
-namespace sf {
-
-SF_REGISTER(PlayerController)
+namespace sf::game {
 
 void PlayerController::describe(ClassBuilder<PlayerController>& c) {
     c.field("fireRate", &PlayerController::fireRate)
@@ -198,4 +197,4 @@ void PlayerController::wearSkin(ShipSkin skin) {
     if (look.laserIndex >= 0) swapLaser(look.laserIndex);
 }
 
-}  // namespace sf
+}  // namespace sf::game

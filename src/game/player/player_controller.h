@@ -17,6 +17,11 @@ class SpriteRenderer;
 class Animator;
 class Joystick;
 class Image;
+
+}  // namespace sf
+
+namespace sf::game {
+
 class GameManager;
 
 class PlayerController : public Component {
@@ -110,4 +115,4 @@ private:
     void wearSkin(ShipSkin skin);
 };
 
-}  // namespace sf
+}  // namespace sf::game

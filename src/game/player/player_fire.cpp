@@ -10,7 +10,7 @@
 #include "platform/pool/pool.h"
 #include "platform/render/animator.h"
 
-namespace sf {
+namespace sf::game {
 
 void PlayerController::fireLaser() {
     double now = world().time().time;
@@ -117,4 +117,4 @@ void PlayerController::boostIconsOff() {
     powerupboostcount = 0;
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -8,7 +8,7 @@
 #include "platform/render/main_camera.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 constexpr Vec3 kCameraRest{0, 1.125f, -10};
@@ -71,4 +71,4 @@ void PlayerController::onBecameInvisible() {
     canMove = false;
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -7,8 +7,9 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/score_manager.h"
 #include "game/flow/vibration.h"
-#include "game/player/pickups.h"
 #include "game/player/player_controller.h"
+#include "game/player/special_points_vfx.h"
+#include "game/player/super_powerup.h"
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -19,7 +20,7 @@
 #include "platform/render/main_camera.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -220,4 +221,4 @@ Routine PlayerController::Death() {
     co_await waitNextFrame();
 }
 
-}  // namespace sf
+}  // namespace sf::game

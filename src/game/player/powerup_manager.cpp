@@ -1,9 +1,10 @@
 // A list of power-up templates for scene content; no behaviour.
-#include "game/player/pickups.h"
+#include "game/player/powerup_manager.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 
-namespace sf {
+namespace sf::game {
 
-SF_REGISTER(PowerupManager)
+void PowerupManager::describe(ClassBuilder<PowerupManager>& c) { c.field("Powerups", &PowerupManager::Powerups); }
 
-}  // namespace sf
+}  // namespace sf::game

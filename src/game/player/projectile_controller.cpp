@@ -1,14 +1,13 @@
 #include "game/player/projectile_controller.h"
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
-
-SF_REGISTER(ProjectileController)
+namespace sf::game {
 
 namespace {
 constexpr float kTopExit = 5.75f;
@@ -60,4 +59,4 @@ void ProjectileController::onBecameInvisible() {
     if (pool && !expEffect.empty()) pool->spawn(expEffect.name, entity().position(), Quat{});
 }
 
-}  // namespace sf
+}  // namespace sf::game

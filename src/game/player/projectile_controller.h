@@ -10,6 +10,10 @@ class Rigidbody2D;
 class Collider2D;
 class PooledObject;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class ProjectileController : public Component {
     SF_COMPONENT(ProjectileController)
 public:
@@ -27,4 +31,4 @@ public:
     void onBecameInvisible() override;
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,13 +1,13 @@
 // Keeps a child turned like its parent.
-#include "game/player/pickups.h"
+#include "game/player/rotate_me.h"
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
-SF_REGISTER(rotateMe)
+void rotateMe::describe(ClassBuilder<rotateMe>&) {}
 
 void rotateMe::update() {
     if (Entity* p = entity().parent()) entity().setRotation(p->rotation());
 }
 
-}  // namespace sf
+}  // namespace sf::game

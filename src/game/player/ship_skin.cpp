@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 SkinSource& source() {
@@ -32,4 +32,4 @@ std::optional<ShipSkin> selectedSkin() {
     return s ? s() : std::nullopt;
 }
 
-}  // namespace sf
+}  // namespace sf::game

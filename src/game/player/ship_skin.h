@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-namespace sf {
+namespace sf::game {
 
 enum class ShipSkin { def, ship1, ship2, ship3, ship4, ship5, ship6, ship7 };
 
@@ -21,4 +21,4 @@ using SkinSource = std::function<std::optional<ShipSkin>()>;
 void setSkinSource(SkinSource source);  // an empty source removes it
 std::optional<ShipSkin> selectedSkin();
 
-}  // namespace sf
+}  // namespace sf::game

@@ -3,15 +3,14 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/flow/score_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/special_points_vfx.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/engine/tweening.h"
 #include "platform/pool/pool.h"
 #include "platform/ui/text.h"
 
-namespace sf {
-
-SF_REGISTER(specialPointsVFX)
+namespace sf::game {
 
 void specialPointsVFX::describe(ClassBuilder<specialPointsVFX>& c) {
     c.field("bonus_to_give", &specialPointsVFX::bonus_to_give)
@@ -47,4 +46,4 @@ void specialPointsVFX::setText(const std::string& s) {
     if (Text* t = points.get()) t->setText(s);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,15 +1,14 @@
 // The super power-up's flight: a loop through the upper right of the play area, then a sweep
 // from right to left at the ship's height, then gone unless the ship caught it.
 #include "game/audio/sound_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/super_powerup.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
 #include "platform/physics/physics_components.h"
 
-namespace sf {
-
-SF_REGISTER(SuperPowerup)
+namespace sf::game {
 
 namespace {
 
@@ -58,4 +57,4 @@ void SuperPowerup::onDisable() {
     world().destroy(this);
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -3,16 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/main_camera.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
-
-SF_REGISTER(FingerMoveOffset)
-SF_REGISTER(dragFingerOffset)
+namespace sf::game {
 
 const Touch* steeringTouch(const World& w) {
     const Input* in = w.service<Input>();
@@ -106,4 +104,4 @@ void dragFingerOffset::update() {
     }
 }
 
-}  // namespace sf
+}  // namespace sf::game

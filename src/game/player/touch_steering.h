@@ -11,6 +11,10 @@ namespace sf {
 class Rigidbody2D;
 struct Touch;
 
+}  // namespace sf
+
+namespace sf::game {
+
 // The touch that steers: the first one on the screen that no widget has taken.
 const Touch* steeringTouch(const World& w);
 
@@ -41,4 +45,4 @@ public:
     void update() override;
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 
 namespace sf {
 
-SF_REGISTER(AudioListener)
 
 void AudioListener::describe(ClassBuilder<AudioListener>& c) {
     c.field("volume", &AudioListener::volume).field("panWidth", &AudioListener::panWidth)

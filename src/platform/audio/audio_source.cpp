@@ -4,12 +4,12 @@
 
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/clip_bank.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace sf {
 
-SF_REGISTER(AudioSource)
 
 void AudioSource::describe(ClassBuilder<AudioSource>& c) {
     c.field("clip", &AudioSource::clip).field("volume", &AudioSource::volume).field("pitch", &AudioSource::pitch)

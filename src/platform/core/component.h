@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/fields.h"  // so every describe() can declare its fields
+#include "platform/core/field_types.h"  // the field types components hold
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/routines/routine.h"
@@ -88,5 +88,13 @@ private:
     int invokes_ = 0;
     uint8_t frameHooks_ = kAllFrameHooks;  // from the class record
 };
+
+// c as a T, or nullptr: the frame's lookups are mostly misses, which cost a few address compares.
+template <class T>
+T* componentAs(Component* c) {
+    if (!c->cls().is(typeid(T))) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);  // a side interface: only on a hit
+}
 
 }  // namespace sf

@@ -12,24 +12,6 @@ namespace sf {
 
 class World;
 
-namespace detail {
-// Whether a component class converts to T, found once per class by dynamic_cast and then kept:
-// across shared libraries every dynamic_cast compares type names, which the per-frame lookups
-// of the game cannot afford.
-template <class T>
-struct CastCache {
-    static inline std::vector<int8_t> known;
-};
-template <class T>
-T* asComponent(Component* c) {
-    size_t i = c->cls().index;
-    auto& k = CastCache<T>::known;
-    if (i >= k.size()) k.resize(i + 1, -1);
-    if (k[i] < 0) k[i] = dynamic_cast<T*>(c) != nullptr;
-    return k[i] ? static_cast<T*>(c) : nullptr;
-}
-}  // namespace detail
-
 class Entity : public Object {
 public:
     std::string name;
@@ -97,14 +79,14 @@ public:
     T* getComponent() const {
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = detail::asComponent<T>(c.get())) return t;
+                if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void getComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = detail::asComponent<T>(c.get())) out.push_back(t);
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {

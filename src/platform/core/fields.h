@@ -1,6 +1,7 @@
 #pragma once
 // How each kind of field is read from content and remapped when a live entity is copied.
-// References inside a copied tree are pointed at the copies.
+// References inside a copied tree are pointed at the copies. Included by the .cpp files that
+// define describe(); headers declare their fields with field_types.h.
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -10,8 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/storage/resources.h"
-#include "platform/core/registry.h"
+#include "platform/core/field_types.h"
 #include "platform/math/math.h"
 
 namespace sf {
@@ -19,40 +19,7 @@ namespace sf {
 class Entity;
 class Component;
 
-// Where a value is being read from, for error messages, and how ids of the file resolve.
-struct LoadCtx {
-    SceneLoader* content = nullptr;
-    std::string file;
-    std::string pointer;
-    bool dryRun = false;  // validating a template: references are checked, not bound
-    // Resolves "id" or "id/child/path" within the file being loaded; nullptr when unknown.
-    std::function<Entity*(std::string_view)> resolve;
-    std::function<bool(std::string_view)> knownId;  // dry runs
-
-    [[noreturn]] void fail(const std::string& msg) const;
-    struct Key {  // pushes one JSON-pointer step for the life of the value
-        LoadCtx& c;
-        size_t len;
-        Key(LoadCtx& ctx, std::string_view k);
-        Key(LoadCtx& ctx, size_t index);
-        ~Key() { c.pointer.resize(len); }
-    };
-};
-
-struct RemapCtx {
-    std::unordered_map<const Object*, Object*> map;  // original -> copy
-    template <class T>
-    T* remap(T* p) const {
-        auto it = map.find(p);
-        return it == map.end() ? p : static_cast<T*>(it->second);
-    }
-};
-
 const char* jsonTypeName(const nlohmann::json& j);
-
-// Caps far above anything the game ships, so that a slip cannot cost minutes or gigabytes.
-constexpr size_t kMaxContentText = 4096;  // bytes in one text field, name, tag or id
-constexpr size_t kMaxContentList = 1024;  // entries in one list field
 
 // Numbers must be finite and fit the field's type; a wrapped or infinite value is a content error.
 double finiteNumber(const nlohmann::json& j, LoadCtx& c, double limit);
@@ -114,10 +81,6 @@ struct FieldTraits<std::vector<T>> {
         for (auto& x : v) FieldTraits<T>::remap(x, r);
     }
 };
-
-// Enumerations: a class provides `sf::EnumNames<E>` with {name, value} pairs.
-template <class E>
-struct EnumNames;  // static const std::vector<std::pair<const char*, E>>& list();
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -193,17 +156,8 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void remap(Ref<T>& r, const RemapCtx& m) { r = m.remap(r.get()); }
 };
 
-// A named asset of one kind ("sprite", "sound", "template", ...), checked when content loads.
-struct AssetName {
-    std::string name;
-    bool empty() const { return name.empty(); }
-    bool operator==(const AssetName&) const = default;
-};
 void loadAssetName(const char* kind, const nlohmann::json& j, std::string& out, LoadCtx& c);
 
-struct TemplateRef : AssetName {};
-struct SpriteRef : AssetName {};
-struct SoundRef : AssetName {};
 template <>
 struct FieldTraits<TemplateRef> {
     static void load(const nlohmann::json& j, TemplateRef& o, LoadCtx& c) { loadAssetName("template", j, o.name, c); }
@@ -227,20 +181,6 @@ struct FieldTraits<TextResource> {
     static void remap(TextResource&, const RemapCtx&) {}
 };
 
-// A shared asset record: one process-wide instance per name, alive for the whole run.
-void* sharedAssetSlot(std::type_index type, const std::string& name, void* (*make)(), void (*destroy)(void*));
-template <class T>
-T& sharedAsset(const std::string& name) {
-    return *static_cast<T*>(sharedAssetSlot(typeid(T), name, [] { return static_cast<void*>(new T()); },
-                                            [](void* p) { delete static_cast<T*>(p); }));
-}
-template <class T>
-struct Shared {
-    T* ptr = nullptr;
-    T* operator->() const { return ptr; }
-    T& operator*() const { return *ptr; }
-    explicit operator bool() const { return ptr != nullptr; }
-};
 template <class T>
 struct FieldTraits<Shared<T>> {
     static void load(const nlohmann::json& j, Shared<T>& o, LoadCtx& c) {

@@ -1,5 +1,7 @@
 #include "platform/core/registry.h"
 
+#include <cxxabi.h>
+
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 
@@ -10,10 +12,27 @@ Registry& Registry::get() {
     return r;
 }
 
-void Registry::add(std::unique_ptr<ClassInfo> info) {
-    if (find(info->name)) throw std::logic_error("component registered twice: " + info->name);
-    info->index = classes_.size();
-    classes_.push_back(std::move(info));
+bool Registry::claimed(std::type_index t, std::string_view name) const {
+    const ClassInfo* byName = find(name);
+    const ClassInfo* byType = find(t);
+    if (!byName && !byType) return false;
+    if (byName == byType) return true;
+    if (byName) throw std::logic_error("component name registered twice: " + std::string(name));
+    throw std::logic_error("component class registered under two names: " + byType->name + " and " +
+                           std::string(name));
+}
+
+std::vector<const std::type_info*> Registry::kindsOf(const std::type_info& t) {
+    std::vector<const std::type_info*> out{&t};
+    for (size_t i = 0; i < out.size(); ++i) {  // the class's type_info lists its direct bases
+        if (*out[i] == typeid(Component)) continue;
+        if (auto* one = dynamic_cast<const abi::__si_class_type_info*>(out[i])) {
+            out.push_back(one->__base_type);
+        } else if (auto* many = dynamic_cast<const abi::__vmi_class_type_info*>(out[i])) {
+            for (unsigned b = 0; b < many->__base_count; ++b) out.push_back(many->__base_info[b].__base_type);
+        }
+    }
+    return out;
 }
 
 const ClassInfo* Registry::find(std::string_view name) const {

@@ -102,14 +102,21 @@ constexpr uint8_t frameHooksOf() {
 
 struct ClassInfo {
     std::string name;
-    size_t index = 0;  // order of registration
     uint8_t frameHooks = kAllFrameHooks;
     std::type_index type = typeid(void);
+    // The class and each of its bases up to Component: one type_info object each in a static
+    // binary, so `is` compares addresses where dynamic_cast would compare type names.
+    std::vector<const std::type_info*> kinds;
     std::function<std::unique_ptr<Component>()> create;
     void* (*self)(Component*) = nullptr;  // the Component as a pointer to its own class
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
+    bool is(const std::type_info& t) const {
+        for (const std::type_info* k : kinds)
+            if (k == &t) return true;
+        return false;
+    }
     const FieldInfo* findField(std::string_view n) const;
     const MethodInfo* findMethod(std::string_view n) const;
 };
@@ -161,13 +168,18 @@ private:
 class Registry {
 public:
     static Registry& get();
-    void add(std::unique_ptr<ClassInfo> info);
+    // Registers T under `name`. The same class under the same name again is a no-op, so each
+    // module's registration may run once per engine; any other clash throws.
+    template <class T>
+    void add(const char* name);
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index t) const;
     const ClassInfo* require(std::type_index t, const char* name) const;  // throws when unregistered
     const std::vector<std::unique_ptr<ClassInfo>>& all() const { return classes_; }
 
 private:
+    bool claimed(std::type_index t, std::string_view name) const;  // true: already registered
+    static std::vector<const std::type_info*> kindsOf(const std::type_info& t);
     std::vector<std::unique_ptr<ClassInfo>> classes_;
 };
 
@@ -198,20 +210,20 @@ Arg ClassBuilder<T>::convertArg(const MethodArg& a) {
 }
 
 template <class T>
-struct Registrar {
-    explicit Registrar(const char* name) {
-        auto info = std::make_unique<ClassInfo>();
-        info->name = name;
-        info->type = typeid(T);
-        info->frameHooks = frameHooksOf<T>();
-        info->create = [] { return std::unique_ptr<Component>(new T()); };
-        info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
-        ClassBuilder<T> b(*info);
-        T::describe(b);
-        info->fields = std::move(b.fields());
-        Registry::get().add(std::move(info));
-    }
-};
+void Registry::add(const char* name) {
+    if (claimed(typeid(T), name)) return;
+    auto info = std::make_unique<ClassInfo>();
+    info->name = name;
+    info->type = typeid(T);
+    info->kinds = kindsOf(typeid(T));
+    info->frameHooks = frameHooksOf<T>();
+    info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+    ClassBuilder<T> b(*info);
+    T::describe(b);
+    info->fields = std::move(b.fields());
+    classes_.push_back(std::move(info));
+}
 
 }  // namespace sf
 
@@ -225,6 +237,3 @@ public:                                                                      \
     const ::sf::ClassInfo& cls() const override { return classInfo(); }      \
                                                                              \
 private:
-
-// In exactly one .cpp per class: registers it under its own name.
-#define SF_REGISTER(Type) static ::sf::Registrar<Type> sf_registrar_##Type(#Type);

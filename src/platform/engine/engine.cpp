@@ -9,6 +9,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/engine/components.h"
 #include "platform/engine/tween_system.h"
 #include "platform/engine/ui_painter.h"
 #include "platform/input/input.h"
@@ -99,7 +100,10 @@ struct Engine::Impl {
     ~Impl() { world.setSystems({}); }  // the systems go before the world
 };
 
-Engine::Engine(const EngineConfig& cfg) : impl_(std::make_unique<Impl>(cfg)) {}
+Engine::Engine(const EngineConfig& cfg) {
+    registerPlatformComponents(Registry::get());  // before any content names a class
+    impl_ = std::make_unique<Impl>(cfg);
+}
 Engine::~Engine() {
     try {
         shutdown();

@@ -4,12 +4,20 @@
 #include <cmath>
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 
 namespace sf {
 
-SF_REGISTER(Rigidbody2D)
-SF_REGISTER(BoxCollider2D)
-SF_REGISTER(CircleCollider2D)
+void Rigidbody2D::describe(ClassBuilder<Rigidbody2D>& c) { c.field("bodyType", &Rigidbody2D::bodyType); }
+
+void BoxCollider2D::describe(ClassBuilder<BoxCollider2D>& c) {
+    c.field("size", &BoxCollider2D::size).field("offset", &BoxCollider2D::offset).field("isTrigger", &BoxCollider2D::isTrigger);
+}
+
+void CircleCollider2D::describe(ClassBuilder<CircleCollider2D>& c) {
+    c.field("radius", &CircleCollider2D::radius).field("offset", &CircleCollider2D::offset)
+        .field("isTrigger", &CircleCollider2D::isTrigger);
+}
 
 static float angleZ(const Entity& e) { return e.rotation().eulerZ(); }
 

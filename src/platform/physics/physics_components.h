@@ -23,7 +23,7 @@ class Rigidbody2D : public Component {
     SF_COMPONENT(Rigidbody2D)
 public:
     BodyType bodyType = BodyType::Kinematic;
-    static void describe(ClassBuilder<Rigidbody2D>& c) { c.field("bodyType", &Rigidbody2D::bodyType); }
+    static void describe(ClassBuilder<Rigidbody2D>& c);
 
     Vec2 velocity() const;
     void setVelocity(Vec2 v);
@@ -80,9 +80,7 @@ class BoxCollider2D : public Collider2D {
     SF_COMPONENT(BoxCollider2D)
 public:
     Vec2 size{1, 1};
-    static void describe(ClassBuilder<BoxCollider2D>& c) {
-        c.field("size", &BoxCollider2D::size).field("offset", &BoxCollider2D::offset).field("isTrigger", &BoxCollider2D::isTrigger);
-    }
+    static void describe(ClassBuilder<BoxCollider2D>& c);
 
 protected:
     bool isCircle() const override { return false; }
@@ -93,10 +91,7 @@ class CircleCollider2D : public Collider2D {
     SF_COMPONENT(CircleCollider2D)
 public:
     float radius = 0.5f;
-    static void describe(ClassBuilder<CircleCollider2D>& c) {
-        c.field("radius", &CircleCollider2D::radius).field("offset", &CircleCollider2D::offset)
-            .field("isTrigger", &CircleCollider2D::isTrigger);
-    }
+    static void describe(ClassBuilder<CircleCollider2D>& c);
 
 protected:
     bool isCircle() const override { return true; }

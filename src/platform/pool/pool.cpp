@@ -6,7 +6,7 @@
 
 namespace sf {
 
-SF_REGISTER(PooledObject)
+void PooledObject::describe(ClassBuilder<PooledObject>& c) { c.method("returnToPool", &PooledObject::returnToPool); }
 
 void PooledObject::returnToPool() {
     if (pool_) pool_->despawn(&entity());

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_types.h"
 #include "platform/math/math.h"
 
 namespace sf {
@@ -21,7 +21,7 @@ class ObjectPool;
 class PooledObject : public Component {
     SF_COMPONENT(PooledObject)
 public:
-    static void describe(ClassBuilder<PooledObject>& c) { c.method("returnToPool", &PooledObject::returnToPool); }
+    static void describe(ClassBuilder<PooledObject>& c);
     void returnToPool();
     const std::string& templatePath() const { return path_; }
 

@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace sf {
 
-SF_REGISTER(Animator)
+void AnimState::describe(FieldTable<AnimState>& t) {
+    t.field("anim", &AnimState::anim).field("when", &AnimState::when).field("unless", &AnimState::unless);
+}
+
+void AnimTrigger::describe(FieldTable<AnimTrigger>& t) { t.field("name", &AnimTrigger::name).field("anim", &AnimTrigger::anim); }
 
 void Animator::describe(ClassBuilder<Animator>& c) {
     c.field("bools", &Animator::bools).field("states", &Animator::states).field("triggers", &Animator::triggers);

@@ -21,14 +21,12 @@ class SpriteRenderer;
 struct AnimState {
     std::string anim;
     std::vector<std::string> when, unless;
-    static void describe(FieldTable<AnimState>& t) {
-        t.field("anim", &AnimState::anim).field("when", &AnimState::when).field("unless", &AnimState::unless);
-    }
+    static void describe(FieldTable<AnimState>& t);
 };
 
 struct AnimTrigger {
     std::string name, anim;
-    static void describe(FieldTable<AnimTrigger>& t) { t.field("name", &AnimTrigger::name).field("anim", &AnimTrigger::anim); }
+    static void describe(FieldTable<AnimTrigger>& t);
 };
 
 class Animator : public Component {

@@ -13,10 +13,7 @@ public:
     Vec2 textureOffset;
     float tileSize = 0;  // world units of one tile; 0 = the sprite's own size
     bool additive = false;
-    static void describe(ClassBuilder<Backdrop>& c) {
-        c.field("texture", &Backdrop::texture).field("tint", &Backdrop::tint).field("textureOffset", &Backdrop::textureOffset)
-            .field("tileSize", &Backdrop::tileSize).field("additive", &Backdrop::additive);
-    }
+    static void describe(ClassBuilder<Backdrop>& c);
     // Material colour properties by name, as content and behaviours address them.
     void setMaterialColor(const std::string& property, Color c);
     void onCreate() override;

@@ -15,11 +15,7 @@ public:
     bool worldSpace = true;
     int sortingOrder = 0;
     bool additive = false;
-    static void describe(ClassBuilder<LineRenderer>& c) {
-        c.field("points", &LineRenderer::points).field("width", &LineRenderer::width).field("color", &LineRenderer::color)
-            .field("worldSpace", &LineRenderer::worldSpace).field("sortingOrder", &LineRenderer::sortingOrder)
-            .field("additive", &LineRenderer::additive);
-    }
+    static void describe(ClassBuilder<LineRenderer>& c);
     void onCreate() override;
     void onDestroy() override;
 };

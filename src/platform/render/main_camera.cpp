@@ -1,12 +1,15 @@
 #include "platform/render/main_camera.h"
 
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/render/renderer.h"
 
 namespace sf {
 
-SF_REGISTER(MainCamera)
+void MainCamera::describe(ClassBuilder<MainCamera>& c) {
+    c.field("fieldOfView", &MainCamera::fieldOfView).field("background", &MainCamera::background);
+}
 
 MainCamera* MainCamera::main() {
     // Asked many times a frame: keep the last answer while it stays valid.

@@ -14,9 +14,7 @@ class MainCamera : public Component {
 public:
     float fieldOfView = Camera::kFieldOfView;
     Color background{0.02f, 0.02f, 0.06f, 1};
-    static void describe(ClassBuilder<MainCamera>& c) {
-        c.field("fieldOfView", &MainCamera::fieldOfView).field("background", &MainCamera::background);
-    }
+    static void describe(ClassBuilder<MainCamera>& c);
 
     // The first active main camera of the current world, or null.
     static MainCamera* main();

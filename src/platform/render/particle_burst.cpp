@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 
 namespace sf {
 
-SF_REGISTER(ParticleBurst)
 
 void ParticleBurst::describe(ClassBuilder<ParticleBurst>& c) {
     c.field("count", &ParticleBurst::count, {0, 1000}).field("speedMin", &ParticleBurst::speedMin)

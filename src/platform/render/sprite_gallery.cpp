@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace sf {
 
-SF_REGISTER(SpriteGallery)
+void SpriteGallery::describe(ClassBuilder<SpriteGallery>& c) {
+    c.field("prefix", &SpriteGallery::prefix).field("exclude", &SpriteGallery::exclude)
+        .field("columns", &SpriteGallery::columns).field("cell", &SpriteGallery::cell);
+}
 
 void SpriteGallery::onStart() {
     auto* rs = RenderSystem::of(world());

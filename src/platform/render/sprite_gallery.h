@@ -14,10 +14,7 @@ public:
     std::string exclude = "backdrop/";  // tiles far larger than a cell
     int columns = 10;
     float cell = 0.5f;  // world units
-    static void describe(ClassBuilder<SpriteGallery>& c) {
-        c.field("prefix", &SpriteGallery::prefix).field("exclude", &SpriteGallery::exclude)
-            .field("columns", &SpriteGallery::columns).field("cell", &SpriteGallery::cell);
-    }
+    static void describe(ClassBuilder<SpriteGallery>& c);
     void onStart() override;
 };
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 
 namespace sf {
 
-SF_REGISTER(SpriteRenderer)
 
 void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
     c.field("sprite", &SpriteRenderer::sprite)

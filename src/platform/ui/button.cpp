@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/core/fields.h"
 #include "platform/ui/listeners.h"
 #include "platform/ui/ui_system.h"
 
@@ -71,6 +72,5 @@ void Button::onDestroy() {
     if (auto* ui = world().service<UiSystem>()) ui->removeButton(this);
 }
 
-SF_REGISTER(Button)
 
 }  // namespace sf

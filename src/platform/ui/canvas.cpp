@@ -72,6 +72,5 @@ void collectCanvases(const World& world, std::vector<Canvas*>& out) {
     if (auto* ui = world.service<UiSystem>()) collectCanvases(ui->canvases(), out);
 }
 
-SF_REGISTER(Canvas)
 
 }  // namespace sf

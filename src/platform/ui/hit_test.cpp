@@ -26,7 +26,7 @@ static Graphic* hitNode(Entity& e, const UiPlacement& at, Vec2 p) {
     if (!r.contains(p)) return nullptr;
     const auto& comps = e.components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = detail::asComponent<Graphic>(it->get());
+        auto* g = componentAs<Graphic>(it->get());
         if (g && g->raycastTarget && g->isActiveAndEnabled()) return g;
     }
     return nullptr;

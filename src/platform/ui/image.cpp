@@ -1,5 +1,6 @@
 #include "platform/ui/image.h"
 
+#include "platform/core/fields.h"
 #include "platform/input/touch.h"
 #include "platform/ui/placement.h"
 
@@ -16,6 +17,5 @@ void Image::paint(UiPainter& painter, const UiPlacement& at) const {
     painter.image(sprite.name, topDown(r, kLogicalScreen.y), paintedColor(), {border, borderScale * at.map.scale.x});
 }
 
-SF_REGISTER(Image)
 
 }  // namespace sf

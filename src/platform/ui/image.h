@@ -1,7 +1,7 @@
 #pragma once
 // A sprite stretched over the rect, or a solid colour when it names none; optionally nine-sliced.
-#include "platform/ui/graphic.h"  // before fields.h, which needs Entity complete
-#include "platform/core/fields.h"
+#include "platform/ui/graphic.h"
+#include "platform/core/field_types.h"
 
 namespace sf {
 

@@ -25,6 +25,5 @@ void Joystick::reset() {
     if (RectTransform* k = knob.get()) k->anchoredPosition = {0, 0};
 }
 
-SF_REGISTER(Joystick)
 
 }  // namespace sf

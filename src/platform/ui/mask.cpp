@@ -5,6 +5,6 @@
 
 namespace sf {
 
-SF_REGISTER(Mask)
+void Mask::describe(ClassBuilder<Mask>&) {}
 
 }  // namespace sf

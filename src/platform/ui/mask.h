@@ -8,7 +8,7 @@ namespace sf {
 class Mask : public Component {
     SF_COMPONENT(Mask)
 public:
-    static void describe(ClassBuilder<Mask>&) {}
+    static void describe(ClassBuilder<Mask>&);
 };
 
 }  // namespace sf

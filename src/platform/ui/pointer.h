@@ -33,14 +33,7 @@ public:
     virtual void dragEnd(const PointerEvent&) {}
 };
 
-// The component's pointer side, if it has one. Whether its class has one is asked once per class:
-// most components a search meets have none.
-inline PointerHandler* asPointerHandler(Component* c) {
-    auto& known = detail::CastCache<PointerHandler>::known;
-    const size_t i = c->cls().index;
-    if (i >= known.size()) known.resize(i + 1, -1);
-    if (known[i] < 0) known[i] = dynamic_cast<PointerHandler*>(c) != nullptr;
-    return known[i] ? dynamic_cast<PointerHandler*>(c) : nullptr;
-}
+// The component's pointer side, if it has one.
+inline PointerHandler* asPointerHandler(Component* c) { return componentAs<PointerHandler>(c); }
 
 }  // namespace sf

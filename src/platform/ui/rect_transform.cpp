@@ -51,6 +51,5 @@ Canvas* RectTransform::canvas() const {
     return nullptr;
 }
 
-SF_REGISTER(RectTransform)
 
 }  // namespace sf

@@ -44,6 +44,5 @@ void ScrollView::onDestroy() {
     if (auto* ui = world().service<UiSystem>()) ui->removeLayout(this);
 }
 
-SF_REGISTER(ScrollView)
 
 }  // namespace sf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/fields.h"
 #include "platform/ui/listeners.h"
 
 namespace sf {
@@ -59,6 +60,5 @@ void Slider::updateVisuals() {
 
 void Slider::onEnable() { setValueWithoutNotify(value_); }
 
-SF_REGISTER(Slider)
 
 }  // namespace sf

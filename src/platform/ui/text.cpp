@@ -1,5 +1,6 @@
 #include "platform/ui/text.h"
 
+#include "platform/core/fields.h"
 #include "platform/input/touch.h"
 #include "platform/ui/placement.h"
 
@@ -45,6 +46,5 @@ void Text::paint(UiPainter& painter, const UiPlacement& at) const {
     painter.text(text_, {x, kLogicalScreen.y - top}, style);
 }
 
-SF_REGISTER(Text)
 
 }  // namespace sf

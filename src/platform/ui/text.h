@@ -3,8 +3,8 @@
 // the canvas). Text does not catch touches unless raycastTarget is set in content.
 #include <string>
 
-#include "platform/ui/graphic.h"  // before fields.h, which needs Entity complete
-#include "platform/core/fields.h"
+#include "platform/ui/graphic.h"
+#include "platform/core/field_types.h"
 
 namespace sf {
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 
 namespace sf {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/core/entity.h"
-#include "platform/core/fields.h"
+#include "platform/core/field_types.h"
 
 namespace sf {
 

@@ -10,7 +10,7 @@ namespace sf {
 
 static void paintNode(const Entity& e, const UiPlacement& at, UiPainter& painter) {
     for (auto& c : e.components()) {
-        auto* g = detail::asComponent<const Graphic>(c.get());
+        auto* g = componentAs<const Graphic>(c.get());
         if (g && g->isActiveAndEnabled()) g->paint(painter, at);
     }
     const Mask* m = e.getComponent<Mask>();

@@ -50,13 +50,13 @@ void UiSystem::layout() {
     auto deeper = [](Component* a, Component* b) {
         const int da = depth(a->entity()), db = depth(b->entity());
         if (da != db) return da > db;
-        return detail::asComponent<VerticalLayout>(a) && !detail::asComponent<VerticalLayout>(b);
+        return componentAs<VerticalLayout>(a) && !componentAs<VerticalLayout>(b);
     };
     for (auto it = layoutOrder_.begin(); it != layoutOrder_.end(); ++it)
         std::rotate(std::upper_bound(layoutOrder_.begin(), it, *it, deeper), it, it + 1);
     for (Component* c : layoutOrder_) {
-        if (auto* l = detail::asComponent<VerticalLayout>(c)) l->apply();
-        else if (auto* s = detail::asComponent<ScrollView>(c)) s->clampContent();
+        if (auto* l = componentAs<VerticalLayout>(c)) l->apply();
+        else if (auto* s = componentAs<ScrollView>(c)) s->clampContent();
     }
 }
 

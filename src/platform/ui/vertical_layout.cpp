@@ -43,6 +43,5 @@ void VerticalLayout::onDestroy() {
     if (auto* ui = world().service<UiSystem>()) ui->removeLayout(this);
 }
 
-SF_REGISTER(VerticalLayout)
 
 }  // namespace sf

@@ -1,11 +1,15 @@
 #include "services/online/gg_ps.h"
 
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 
 namespace sf {
 
-SF_REGISTER(ggPS)
+void ggPS::describe(ClassBuilder<ggPS>& c) {
+    c.field("delay", &ggPS::delay);
+    c.method("startGame", &ggPS::startGame);
+}
 
 void ggPS::onStart() { invoke("startGame", delay); }
 

@@ -9,10 +9,7 @@ class ggPS : public Component {
     SF_COMPONENT(ggPS)
 public:
     float delay = 4.0f;
-    static void describe(ClassBuilder<ggPS>& c) {
-        c.field("delay", &ggPS::delay);
-        c.method("startGame", &ggPS::startGame);
-    }
+    static void describe(ClassBuilder<ggPS>& c);
     void onStart() override;
     void update() override;
     void startGame();

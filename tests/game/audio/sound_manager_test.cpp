@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

@@ -8,10 +8,12 @@
 #include "game/autopilot/autopilot.h"
 #include "game/enemies/combat/capture_player.h"
 #include "game/fixtures/waves/waves_scene.h"
-#include "game/player/pickups.h"
+#include "game/player/coin.h"
+#include "game/player/super_powerup.h"
 #include "platform/input/input.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

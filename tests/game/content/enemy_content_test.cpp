@@ -24,6 +24,7 @@
 #include "platform/core/entity.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

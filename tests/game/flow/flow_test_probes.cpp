@@ -1,13 +1,11 @@
 // Registration of the probes the flow fixture content uses.
 #include "game/fixtures/flow/flow_support.h"
 
-namespace sf::flow_fixture {
+namespace sf::game::flow_fixture {
 
 void FlowRunOnActiveProbe::describe(ClassBuilder<FlowRunOnActiveProbe>& c) {
     c.method("RunOnActive", &FlowRunOnActiveProbe::RunOnActive);
 }
 
-SF_REGISTER(FlowRunOnActiveProbe)
-SF_REGISTER(FlowLevelProbe)
 
-}  // namespace sf::flow_fixture
+}  // namespace sf::game::flow_fixture

@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/storage/prefs.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/render/backdrop.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

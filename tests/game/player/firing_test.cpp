@@ -4,7 +4,7 @@
 
 #include "platform/ui/button.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 using Firing = ShipScene;
@@ -184,4 +184,4 @@ TEST_F(Firing, SwapLaserPicksTheTemplateAndIgnoresAMissingEntry) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

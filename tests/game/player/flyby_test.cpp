@@ -1,7 +1,7 @@
 // The level-end fly-by: up and away, the level-complete window, the return to the fighting line.
 #include "ship_scene.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 using FlyBy = ShipScene;
@@ -55,4 +55,4 @@ TEST_F(FlyBy, WaitsForTheContinuePanelBeforeCompleting) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

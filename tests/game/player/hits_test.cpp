@@ -2,7 +2,7 @@
 // and without lives left, the hit cooldown and kill timer, the tractor beam and capture.
 #include "ship_scene.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 using Hits = ShipScene;
@@ -193,4 +193,4 @@ TEST_F(Hits, CaptureWithTheSecondShipTakesOnlyTheSecondShip) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

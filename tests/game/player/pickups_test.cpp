@@ -5,11 +5,15 @@
 #include <map>
 
 #include "game/flow/pref_keys.h"
-#include "game/player/pickups.h"
+#include "game/player/bonus_point_spawn_manager.h"
+#include "game/player/coin.h"
+#include "game/player/powerup_despawner.h"
+#include "game/player/special_points_vfx.h"
+#include "game/player/super_powerup.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 using Pickups = ShipScene;
@@ -198,4 +202,4 @@ TEST_F(Pickups, SpawnBonusNeverPicksTheLastEntry) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

@@ -2,11 +2,10 @@
 // awards.
 #include "ship_scene.h"
 
-#include "game/player/pickups.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 using Powerups = ShipScene;
@@ -135,4 +134,4 @@ TEST_F(Powerups, StoredDoubleShipStartsTheSceneWithTheSecondShipOnce) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

@@ -26,7 +26,7 @@
 #include "platform/render/main_camera.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 
 inline std::string contentDir() { return std::string(SF_SOURCE_DIR) + "/tests/game/fixtures/ship"; }
 
@@ -127,4 +127,4 @@ struct ShipScene : ::testing::Test {
     void touch(TouchPhase phase, Vec2 at, int id = 0) { h.engine.input().injectTouch(id, phase, at); }
 };
 
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

@@ -4,7 +4,7 @@
 
 #include "game/player/projectile_controller.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 using Shots = ShipScene;
@@ -94,4 +94,4 @@ TEST_F(Shots, AnExplosionWhereAShotStopsBeingDrawn) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

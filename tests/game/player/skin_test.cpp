@@ -4,7 +4,7 @@
 
 #include "game/player/ship_skin.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 struct Skins : ShipScene {
@@ -53,4 +53,4 @@ TEST_F(Skins, ReappliedAfterAKill) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

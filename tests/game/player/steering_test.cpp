@@ -4,7 +4,7 @@
 
 #include "platform/ui/joystick.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 using Steering = ShipScene;
@@ -165,4 +165,4 @@ TEST_F(Steering, NothingMovesTheShipWhileItCannotMove) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

@@ -8,7 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 
-namespace sf::ship_fixture {
+namespace sf::game::ship_fixture {
 namespace {
 
 struct DragScene : ::testing::Test {
@@ -101,4 +101,4 @@ TEST_F(HudSwitches, SoundSwitchSetsTheMasterVolume) {
 }
 
 }  // namespace
-}  // namespace sf::ship_fixture
+}  // namespace sf::game::ship_fixture

@@ -14,6 +14,5 @@ std::string joined() {
     return s;
 }
 
-SF_REGISTER(Recorder)
 
 }  // namespace sf::test

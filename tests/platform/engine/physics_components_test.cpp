@@ -18,7 +18,6 @@ public:
     void onTriggerEnter(Component& other) override { g_log.push_back(entity().name + "+" + other.entity().name); }
     void onTriggerExit(Component& other) override { g_log.push_back(entity().name + "-" + other.entity().name); }
 };
-SF_REGISTER(ContactProbe)
 
 // Also notes its first frame, to show that no contact comes before it.
 class StartProbe : public ContactProbe {
@@ -27,7 +26,6 @@ public:
     static void describe(ClassBuilder<StartProbe>&) {}
     void onStart() override { g_log.push_back(entity().name + ":start"); }
 };
-SF_REGISTER(StartProbe)
 
 // Makes an entity on top of "A" in its first fixed step, as a spawner would.
 class StepSpawner : public Component {
@@ -44,9 +42,13 @@ public:
     }
     bool done_ = false;
 };
-SF_REGISTER(StepSpawner)
 
 struct PhysicsFixture : ::testing::Test {
+    static void SetUpTestSuite() {
+        Registry::get().add<ContactProbe>("ContactProbe");
+        Registry::get().add<StartProbe>("StartProbe");
+        Registry::get().add<StepSpawner>("StepSpawner");
+    }
     test::Harness h{std::string(SF_SOURCE_DIR) + "/tests/platform/engine/fixtures/content"};
     void SetUp() override { g_log.clear(); }
     Entity* body(const char* name, Vec3 at) {

@@ -22,7 +22,6 @@ public:
     void onBecameVisible() override { g_seen.push_back("visible"); }
     void onBecameInvisible() override { g_seen.push_back("invisible"); }
 };
-SF_REGISTER(SeenProbe)
 
 // Makes a seen block from a delayed call and from a routine, as game code does for drops.
 class LateMaker : public Component {
@@ -42,9 +41,12 @@ public:
         make();
     }
 };
-SF_REGISTER(LateMaker)
 
 struct RenderFixture : ::testing::Test {
+    static void SetUpTestSuite() {
+        Registry::get().add<SeenProbe>("SeenProbe");
+        Registry::get().add<LateMaker>("LateMaker");
+    }
     test::Harness h{std::string(SF_SOURCE_DIR) + "/tests/platform/engine/fixtures/content"};
     Entity* block = nullptr;
     void SetUp() override {

@@ -24,9 +24,11 @@ public:
     void onStart() override { ++g.start; }
     void onDisable() override { ++g.disable; }
 };
-SF_REGISTER(PoolProbe)
 
 struct PoolFixture : ::testing::Test {
+    static void SetUpTestSuite() {
+        Registry::get().add<PoolProbe>("PoolProbe");
+    }
     SceneLoader content{std::string(SF_SOURCE_DIR) + "/tests/platform/pool/fixtures/content"};
     World w;
     ObjectPool pool{w};

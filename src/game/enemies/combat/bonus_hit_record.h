@@ -1,13 +1,13 @@
 #pragma once
 // The bonus-stage kill counter: one shared record for the whole run, in memory only, so the
 // count survives scene loads until the next bonus formation resets it.
-#include "platform/core/fields.h"
+#include "platform/core/field_types.h"
 
-namespace sf {
+namespace sf::game {
 
 struct BonusHitRecord {
     int _numHits = 0;
-    static void describe(FieldTable<BonusHitRecord>& t) { t.field("_numHits", &BonusHitRecord::_numHits); }
+    static void describe(FieldTable<BonusHitRecord>& t);
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,11 +1,11 @@
 #include "game/enemies/combat/bonus_points.h"
 
-namespace sf {
+#include "platform/core/fields.h"
+
+namespace sf::game {
 
 void bonusPoints::describe(ClassBuilder<bonusPoints>& c) {
     c.field("powerup", &bonusPoints::powerup).field("RandomWaypointPick", &bonusPoints::RandomWaypointPick);
 }
 
-SF_REGISTER(bonusPoints)
-
-}  // namespace sf
+}  // namespace sf::game

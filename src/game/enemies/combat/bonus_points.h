@@ -5,7 +5,7 @@
 
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class bonusPoints : public Component {
     SF_COMPONENT(bonusPoints)
@@ -15,4 +15,4 @@ public:
     static void describe(ClassBuilder<bonusPoints>& c);
 };
 
-}  // namespace sf
+}  // namespace sf::game

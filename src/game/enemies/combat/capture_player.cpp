@@ -5,13 +5,15 @@
 #include <algorithm>
 
 #include "game/audio/sound_manager.h"
+#include "game/enemies/combat/destroy_this.h"
 #include "game/enemies/combat/enemy_fire.h"
-#include "game/enemies/combat/lifetime.h"
 #include "game/enemies/flight/attack_enabled.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
-#include "game/player/pickups.h"
+#include "game/player/double_ship_powerup.h"
 #include "game/player/player_controller.h"
+#include "game/player/super_powerup.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -21,7 +23,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -315,7 +317,7 @@ Entity* CapturePlayer::respawnCaptured(const Entity& dying) {
     if (!fresh) return nullptr;
     auto* look = fresh->getComponent<SpriteRenderer>();
     for (const auto& c : dying.components())
-        if (auto* old = detail::asComponent<SpriteRenderer>(c.get()); old && look) look->sprite = old->sprite;
+        if (auto* old = componentAs<SpriteRenderer>(c.get()); old && look) look->sprite = old->sprite;
     return fresh;
 }
 
@@ -329,6 +331,4 @@ void CapturePlayer::prepPowerup() {
     setCollider(*held, true, true);
 }
 
-SF_REGISTER(CapturePlayer)
-
-}  // namespace sf
+}  // namespace sf::game

@@ -9,7 +9,7 @@
 
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class AttackEnabled;
 class MoveToStart;
@@ -60,4 +60,4 @@ private:
     Entity* playerShip() const;
 };
 
-}  // namespace sf
+}  // namespace sf::game

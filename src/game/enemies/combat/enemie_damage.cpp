@@ -4,18 +4,19 @@
 #include <string>
 
 #include "game/audio/sound_manager.h"
-#include "game/flow/game_manager.h"
-#include "game/player/pickups.h"
-#include "game/player/player_controller.h"
-#include "game/enemies/flight/move_attack.h"
 #include "game/enemies/combat/capture_player.h"
+#include "game/enemies/flight/move_attack.h"
+#include "game/flow/game_manager.h"
+#include "game/player/bonus_point_spawn_manager.h"
+#include "game/player/player_controller.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -177,4 +178,4 @@ Routine enemieDamage::flashWhite() {
     co_await waitNextFrame();
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -12,6 +12,11 @@
 namespace sf {
 
 class PooledObject;
+
+}  // namespace sf
+
+namespace sf::game {
+
 class PlayerController;
 
 class enemieDamage : public Component {
@@ -63,4 +68,4 @@ private:
     void scorePointsBonus(int multiplier);
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -6,12 +6,14 @@
 #include "game/enemies/combat/explosion_fit.h"
 #include "game/enemies/combat/named_component.h"
 #include "game/flow/score_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/bonus_point_spawn_manager.h"
+#include "game/player/special_points_vfx.h"
+#include "game/player/super_powerup.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -117,6 +119,4 @@ void enemieDamage::scorePointsBonus(int multiplier) {
     playSound("bonus_points_extra");
 }
 
-SF_REGISTER(enemieDamage)
-
-}  // namespace sf
+}  // namespace sf::game

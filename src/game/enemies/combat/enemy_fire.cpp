@@ -1,13 +1,14 @@
 #include "game/enemies/combat/enemy_fire.h"
 
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/pool/pool.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 constexpr float kDefaultFirePercentage = 0.989f;
@@ -125,6 +126,4 @@ void enemyFire::fireOnce() {
     if (!specialProjectile.empty()) spawnShot();
 }
 
-SF_REGISTER(enemyFire)
-
-}  // namespace sf
+}  // namespace sf::game

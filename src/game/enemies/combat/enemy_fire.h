@@ -7,7 +7,7 @@
 
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class enemyFire : public Component {
     SF_COMPONENT(enemyFire)
@@ -53,4 +53,4 @@ private:
     bool onScreen() const;
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,12 +1,13 @@
 #include "game/enemies/combat/enemy_projectile_controller.h"
 
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 constexpr float kTopOut = 10;
@@ -85,6 +86,4 @@ void enemyProjectileController::onDisable() {
         pool->spawn(expEffect.name, e.position());
 }
 
-SF_REGISTER(enemyProjectileController)
-
-}  // namespace sf
+}  // namespace sf::game

@@ -9,6 +9,10 @@ namespace sf {
 class Rigidbody2D;
 class PooledObject;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class enemyProjectileController : public Component {
     SF_COMPONENT(enemyProjectileController)
 public:
@@ -36,4 +40,4 @@ private:
     void burst();
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_components.h"
 
-namespace sf {
+namespace sf::game {
 
 void EnemyShoot::describe(ClassBuilder<EnemyShoot>& c) {
     c.field("_mStates", &EnemyShoot::_mStates)
@@ -56,6 +57,4 @@ Routine EnemyShoot::_omnir(int num_bullets) {
     co_await waitNextFrame();
 }
 
-SF_REGISTER(EnemyShoot)
-
-}  // namespace sf
+}  // namespace sf::game

@@ -3,7 +3,7 @@
 // either way. Fired by animation events of the content that carries it.
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class EnemyShoot : public Component {
     SF_COMPONENT(EnemyShoot)
@@ -29,10 +29,14 @@ private:
     void ring(int num, float startAngle, float step);
 };
 
+}  // namespace sf::game
+
+namespace sf {
+
 template <>
-struct EnumNames<EnemyShoot::mState> {
-    static const std::vector<std::pair<const char*, EnemyShoot::mState>>& list() {
-        using S = EnemyShoot::mState;
+struct EnumNames<game::EnemyShoot::mState> {
+    static const std::vector<std::pair<const char*, game::EnemyShoot::mState>>& list() {
+        using S = game::EnemyShoot::mState;
         static const std::vector<std::pair<const char*, S>> l{{"normal", S::normal}, {"onhitshoot", S::onhitshoot}};
         return l;
     }

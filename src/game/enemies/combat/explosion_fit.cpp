@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "platform/core/entity.h"
+#include "platform/core/fields.h"
 #include "platform/render/main_camera.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
-
-SF_REGISTER(ExplosionFit)
+namespace sf::game {
 
 void ExplosionFit::describe(ClassBuilder<ExplosionFit>& c) {
     c.field("referenceSize", &ExplosionFit::referenceSize).field("maxScale", &ExplosionFit::maxScale)
@@ -48,4 +47,4 @@ void fitExplosion(Entity* fx, const Entity& target) {
     if (auto* fit = fx ? fx->getComponent<ExplosionFit>() : nullptr) fit->fitTo(target);
 }
 
-}  // namespace sf
+}  // namespace sf::game

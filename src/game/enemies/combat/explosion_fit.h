@@ -9,6 +9,10 @@ namespace sf {
 
 class ParticleBurst;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class ExplosionFit : public Component {
     SF_COMPONENT(ExplosionFit)
 public:
@@ -34,4 +38,4 @@ private:
 // Spawned explosion `fx` (may be null) fitted to `target`, when it carries an ExplosionFit.
 void fitExplosion(Entity* fx, const Entity& target);
 
-}  // namespace sf
+}  // namespace sf::game

@@ -7,8 +7,8 @@
 
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 Component* componentNamed(const Entity& e, std::string_view className);
 
-}  // namespace sf
+}  // namespace sf::game

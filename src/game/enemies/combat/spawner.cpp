@@ -2,11 +2,12 @@
 
 #include "game/flow/game_manager.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
-namespace sf {
+namespace sf::game {
 
 void Spawner::describe(ClassBuilder<Spawner>& c) {
     c.field("_mStates", &Spawner::_mStates)
@@ -116,6 +117,4 @@ Routine Spawner::destroyIFNOTALIVE() {
     destroySelf();
 }
 
-SF_REGISTER(Spawner)
-
-}  // namespace sf
+}  // namespace sf::game

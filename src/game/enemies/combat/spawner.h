@@ -15,6 +15,10 @@ namespace sf {
 class Text;
 class AudioSource;
 
+}  // namespace sf
+
+namespace sf::game {
+
 class Spawner : public Component {
     SF_COMPONENT(Spawner)
 public:
@@ -80,10 +84,14 @@ private:
     void destroySelf();
 };
 
+}  // namespace sf::game
+
+namespace sf {
+
 template <>
-struct EnumNames<Spawner::mState> {
-    static const std::vector<std::pair<const char*, Spawner::mState>>& list() {
-        using S = Spawner::mState;
+struct EnumNames<game::Spawner::mState> {
+    static const std::vector<std::pair<const char*, game::Spawner::mState>>& list() {
+        using S = game::Spawner::mState;
         static const std::vector<std::pair<const char*, S>> l{{"spawner_type_1", S::spawner_type_1},
                                                               {"spawner_type_2", S::spawner_type_2},
                                                               {"spawner_type_3", S::spawner_type_3},

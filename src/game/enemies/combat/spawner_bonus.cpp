@@ -11,7 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -72,4 +72,4 @@ Routine Spawner::bonuss() {
     if (entity().parent()) destroySelf();
 }
 
-}  // namespace sf
+}  // namespace sf::game

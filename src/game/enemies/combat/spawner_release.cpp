@@ -9,7 +9,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -189,4 +189,4 @@ Routine Spawner::releaseQuickBonus() {
         w.instantiate(points.name, first->position(), Quat{}, nullptr);
 }
 
-}  // namespace sf
+}  // namespace sf::game

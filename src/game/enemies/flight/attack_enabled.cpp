@@ -9,13 +9,14 @@
 #include "game/enemies/flight/move_to_start.h"
 #include "game/enemies/flight/path_resource.h"
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -232,6 +233,4 @@ void AttackEnabled::onDestroy() {
     stopAllRoutines();
 }
 
-SF_REGISTER(AttackEnabled)
-
-}  // namespace sf
+}  // namespace sf::game

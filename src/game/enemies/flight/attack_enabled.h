@@ -8,7 +8,7 @@
 
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class GameManager;
 
@@ -63,4 +63,4 @@ private:
     void forget(List& list);
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -2,9 +2,10 @@
 
 #include "game/enemies/combat/named_component.h"
 #include "game/enemies/flight/marker_manager.h"
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 
-namespace sf {
+namespace sf::game {
 
 void DualWing::describe(ClassBuilder<DualWing>& c) { c.field("leader", &DualWing::leader); }
 
@@ -30,6 +31,4 @@ void DualWing::fixedUpdate() {
     markers->removeOldest();
 }
 
-SF_REGISTER(DualWing)
-
-}  // namespace sf
+}  // namespace sf::game

@@ -3,7 +3,7 @@
 // path once the leader is gone.
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class MarkerManager;
 
@@ -21,4 +21,4 @@ public:
     static constexpr Vec3 kOffset{0.5f, 0, 0};
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,6 +1,6 @@
 #pragma once
 // Ease curves by name, for the ease fields that content sets ("Linear", "InOutBounce", ...).
-#include "platform/core/fields.h"
+#include "platform/core/field_types.h"
 #include "platform/tween/ease.h"
 
 namespace sf {

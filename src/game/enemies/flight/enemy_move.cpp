@@ -1,8 +1,9 @@
 #include "game/enemies/flight/enemy_move.h"
 
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 
-namespace sf {
+namespace sf::game {
 
 void enemyMove::describe(ClassBuilder<enemyMove>& c) {
     c.field("bonusRound", &enemyMove::bonusRound)
@@ -29,6 +30,4 @@ Routine enemyMove::bonus_round() {
     if (Entity* b = banner.get()) b->setActive(false);
 }
 
-SF_REGISTER(enemyMove)
-
-}  // namespace sf
+}  // namespace sf::game

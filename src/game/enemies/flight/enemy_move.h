@@ -5,7 +5,7 @@
 #include "game/enemies/combat/bonus_hit_record.h"
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class enemyMove : public Component {
     SF_COMPONENT(enemyMove)
@@ -26,4 +26,4 @@ private:
     Routine bonus_round();
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -5,8 +5,9 @@
 #include "game/enemies/flight/marker_manager.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
+#include "platform/core/fields.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
@@ -98,6 +99,4 @@ void FollowSideWing::onDisable() {
     if (MoveAttack* dive = moveAttack.get()) dive->_mStates = MoveAttack::mState::diveAttack;
 }
 
-SF_REGISTER(FollowSideWing)
-
-}  // namespace sf
+}  // namespace sf::game

@@ -5,7 +5,7 @@
 // flights, so that a dive adds no component; a switched-off follower counts as none.
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class MoveAttack;
 class MoveToStart;
@@ -39,4 +39,4 @@ private:
     void follow();
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace sf {
+namespace sf::game {
 
 Vec3 slerpPoint(Vec3 from, Vec3 to, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -30,4 +30,4 @@ Vec3 slerpPoint(Vec3 from, Vec3 to, float t) {
     return dir * length;
 }
 
-}  // namespace sf
+}  // namespace sf::game

@@ -4,9 +4,9 @@
 // their lengths change linearly, so an enemy swings home on an arc rather than a straight line.
 #include "platform/math/math.h"
 
-namespace sf {
+namespace sf::game {
 
 // t is clamped to [0, 1]; 0 gives `from`, 1 gives `to`.
 Vec3 slerpPoint(Vec3 from, Vec3 to, float t);
 
-}  // namespace sf
+}  // namespace sf::game

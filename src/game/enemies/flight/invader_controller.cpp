@@ -1,10 +1,11 @@
 #include "game/enemies/flight/invader_controller.h"
 
+#include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/input/touch.h"
 #include "platform/render/main_camera.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -52,6 +53,4 @@ void invader_controller::moveMe() {
     if (holder && holder->childCount() > 0) holder->translate({speed, 0, 0});
 }
 
-SF_REGISTER(invader_controller)
-
-}  // namespace sf
+}  // namespace sf::game

@@ -3,7 +3,7 @@
 // margin 55 screen pixels inside either edge, by moving the entity that holds them.
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class invader_controller : public Component {
     SF_COMPONENT(invader_controller)
@@ -27,4 +27,4 @@ public:
 // the top, at a depth equal to the main camera's z (mirrored through the camera, so x < 0).
 Vec2 marchBounds();
 
-}  // namespace sf
+}  // namespace sf::game

@@ -1,6 +1,8 @@
 #include "game/enemies/flight/marker_manager.h"
 
-namespace sf {
+namespace sf::game {
+
+void MarkerManager::describe(ClassBuilder<MarkerManager>&) {}
 
 void MarkerManager::UpdateMarkerList() {
     if (markerList.size() < kMaxMarkers) markerList.emplace_back(entity().position(), entity().rotation());
@@ -15,6 +17,4 @@ void MarkerManager::removeOldest() {
     if (!markerList.empty()) markerList.erase(markerList.begin());
 }
 
-SF_REGISTER(MarkerManager)
-
-}  // namespace sf
+}  // namespace sf::game

@@ -5,7 +5,7 @@
 
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class MarkerManager : public Component {
     SF_COMPONENT(MarkerManager)
@@ -19,7 +19,7 @@ public:
 
     std::vector<Marker> markerList;
 
-    static void describe(ClassBuilder<MarkerManager>&) {}
+    static void describe(ClassBuilder<MarkerManager>&);
 
     void onCreate() override { markerList.reserve(kMaxMarkers + 1); }
     void onStart() override { UpdateMarkerList(); }
@@ -32,4 +32,4 @@ public:
     void removeOldest();
 };
 
-}  // namespace sf
+}  // namespace sf::game

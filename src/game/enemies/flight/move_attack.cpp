@@ -13,15 +13,16 @@
 #include "game/enemies/flight/move_to_start.h"
 #include "game/enemies/flight/path_resource.h"
 #include "game/flow/game_manager.h"
-#include "game/player/pickups.h"
+#include "game/player/bonus_point_spawn_manager.h"
 #include "game/player/player_controller.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -59,7 +60,7 @@ bool MoveAttack::isCache() const { return contains(entity().name, "cache"); }
 void MoveAttack::onCreate() {
     current = this;
     Entity& e = entity();
-    enemyFire = e.getComponent<sf::enemyFire>();
+    enemyFire = e.getComponent<game::enemyFire>();
     moveToStart = e.getComponent<MoveToStart>();
     if (isCache()) return;
     if (Entity* parent = e.parent()) atk = parent->getComponent<AttackEnabled>();
@@ -90,7 +91,7 @@ Entity* MoveAttack::ship() const {
 }
 
 void MoveAttack::fire() {
-    if (sf::enemyFire* gun = enemyFire.get()) gun->fireLaser();
+    if (game::enemyFire* gun = enemyFire.get()) gun->fireLaser();
 }
 
 void MoveAttack::onEnable() {
@@ -123,7 +124,7 @@ void MoveAttack::moveAtk() {
     attackPattern();
     playSound("MoveSound");
     entity().setParent(nullptr);
-    if (sf::enemyFire* gun = enemyFire.get()) gun->setEnabled(true);
+    if (game::enemyFire* gun = enemyFire.get()) gun->setEnabled(true);
     if (MoveToStart* m = moveToStart.get()) m->setEnabled(false);
 }
 
@@ -301,6 +302,4 @@ void MoveAttack::fireLaserONwaypoint(int waypointIndex) {
     if (rng().value() > 0.8f && levelNow() > 5 && waypointIndex == 0) fire();
 }
 
-SF_REGISTER(MoveAttack)
-
-}  // namespace sf
+}  // namespace sf::game

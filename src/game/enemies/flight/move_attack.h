@@ -12,10 +12,15 @@
 
 namespace sf {
 
+class SpriteRenderer;
+
+}  // namespace sf
+
+namespace sf::game {
+
 class AttackEnabled;
 class MoveToStart;
 class enemyFire;
-class SpriteRenderer;
 
 class MoveAttack : public Component {
     SF_COMPONENT(MoveAttack)
@@ -29,7 +34,7 @@ public:
     Ease EASETYPE1 = Ease::Linear;
     Ease EASETYPE2 = Ease::Linear;
     Ref<MoveToStart> moveToStart;
-    Ref<sf::enemyFire> enemyFire;
+    Ref<game::enemyFire> enemyFire;
     Ref<AttackEnabled> atk;
     Ref<Entity> player;
     float pathDuration = 5.25f;  // speed of the dive tweens, units per second
@@ -89,10 +94,14 @@ private:
     bool returning_ = false;    // inside _resetPosition: a type-1 dive starts no second return
 };
 
+}  // namespace sf::game
+
+namespace sf {
+
 template <>
-struct EnumNames<MoveAttack::mState> {
-    static const std::vector<std::pair<const char*, MoveAttack::mState>>& list() {
-        using S = MoveAttack::mState;
+struct EnumNames<game::MoveAttack::mState> {
+    static const std::vector<std::pair<const char*, game::MoveAttack::mState>>& list() {
+        using S = game::MoveAttack::mState;
         static const std::vector<std::pair<const char*, S>> l{
             {"diveAttack", S::diveAttack}, {"diveDiscard", S::diveDiscard}, {"groupFlight", S::groupFlight},
             {"capture", S::capture}};

@@ -4,7 +4,7 @@
 
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/enemy_fire.h"
-#include "game/enemies/combat/lifetime.h"
+#include "game/enemies/combat/off_screen_destroyer.h"
 #include "game/enemies/flight/attack_enabled.h"
 #include "game/enemies/flight/follow_side_wing.h"
 #include "game/enemies/flight/marker_manager.h"
@@ -15,7 +15,7 @@
 #include "platform/engine/tweening.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -40,7 +40,7 @@ void MoveAttack::_resetPosition(Entity* go) {
     if (!(beam && beam->HavePlayer)) go->setLocalPosition(kAboveScreen);
     unlist(atk.get(), *go);
     attacking = false;
-    if (sf::enemyFire* gun = enemyFire.get()) gun->setEnabled(false);
+    if (game::enemyFire* gun = enemyFire.get()) gun->setEnabled(false);
     Ref<MoveAttack> self = this;
     tweens().rotate(target(go), -go->forward(), kReturnTurn).onComplete([self] {
         if (MoveAttack* m = self.get()) m->homeComing();
@@ -144,4 +144,4 @@ void MoveAttack::onDestroy() {
     if (entity().name != "cache") unlist(atk.get(), entity());
 }
 
-}  // namespace sf
+}  // namespace sf::game

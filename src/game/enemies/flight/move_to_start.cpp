@@ -15,13 +15,14 @@
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/path_resource.h"
 #include "game/flow/game_manager.h"
+#include "platform/core/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
 #include "platform/render/sprite_renderer.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -245,6 +246,4 @@ void MoveToStart::onDestroy() {
     if (originalPos && _mStates != mState::bonus) world().destroy(originalPos.get());
 }
 
-SF_REGISTER(MoveToStart)
-
-}  // namespace sf
+}  // namespace sf::game

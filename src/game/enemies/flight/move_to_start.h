@@ -10,7 +10,7 @@
 #include "game/enemies/flight/ease_names.h"
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class AttackEnabled;
 class MoveAttack;
@@ -78,10 +78,14 @@ private:
     bool isCache() const { return entity().name == "cache"; }
 };
 
+}  // namespace sf::game
+
+namespace sf {
+
 template <>
-struct EnumNames<MoveToStart::mState> {
-    static const std::vector<std::pair<const char*, MoveToStart::mState>>& list() {
-        using S = MoveToStart::mState;
+struct EnumNames<game::MoveToStart::mState> {
+    static const std::vector<std::pair<const char*, game::MoveToStart::mState>>& list() {
+        using S = game::MoveToStart::mState;
         static const std::vector<std::pair<const char*, S>> l{
             {"diveIn", S::diveIn}, {"diveTop", S::diveTop}, {"bonus", S::bonus}, {"diveDiscard", S::diveDiscard},
             {"p3", S::p3},         {"p4", S::p4},           {"fmove", S::fmove}};

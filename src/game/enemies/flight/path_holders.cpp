@@ -1,8 +1,9 @@
 #include "game/enemies/flight/path_holders.h"
 
 #include "game/enemies/flight/path_resource.h"
+#include "platform/core/fields.h"
 
-namespace sf {
+namespace sf::game {
 
 void DrawPointPath::describe(ClassBuilder<DrawPointPath>& c) {
     c.field("xmlFileToUse", &DrawPointPath::xmlFileToUse)
@@ -23,7 +24,4 @@ void XMLParser::parseXmlFile(std::string xmlData) {
     waypoints = vlist;
 }
 
-SF_REGISTER(DrawPointPath)
-SF_REGISTER(XMLParser)
-
-}  // namespace sf
+}  // namespace sf::game

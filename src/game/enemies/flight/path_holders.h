@@ -7,7 +7,7 @@
 
 #include "platform/core/entity.h"
 
-namespace sf {
+namespace sf::game {
 
 class DrawPointPath : public Component {
     SF_COMPONENT(DrawPointPath)
@@ -32,4 +32,4 @@ public:
     void parseXmlFile(std::string xmlData);
 };
 
-}  // namespace sf
+}  // namespace sf::game

@@ -10,7 +10,7 @@
 
 #include "platform/storage/content_log.h"
 
-namespace sf {
+namespace sf::game {
 
 namespace {
 
@@ -207,4 +207,4 @@ const TextResource* pathResourceAt(std::span<const TextResource> list, int index
     return nullptr;
 }
 
-}  // namespace sf
+}  // namespace sf::game

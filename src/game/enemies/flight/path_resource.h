@@ -16,7 +16,7 @@
 #include "platform/storage/resources.h"
 #include "platform/math/math.h"
 
-namespace sf {
+namespace sf::game {
 
 // Formation entry (MoveToStart). Drawn for the right half: mirrored when entityX < 0. With a
 // formation spot (mode diveIn) the path ends on its (x, y).
@@ -41,4 +41,4 @@ bool readBossPath(const TextResource& res, std::vector<Vec3>& vlist);
 const TextResource* pathResourceAt(std::span<const TextResource> list, int index,
                                    std::string_view reader);
 
-}  // namespace sf
+}  // namespace sf::game

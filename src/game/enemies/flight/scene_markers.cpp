@@ -1,8 +1,8 @@
 #include "game/enemies/flight/scene_markers.h"
 
-namespace sf {
+namespace sf::game {
 
-SF_REGISTER(InvaderAttackDive)
-SF_REGISTER(drawPointGizmo)
+void InvaderAttackDive::describe(ClassBuilder<InvaderAttackDive>&) {}
+void drawPointGizmo::describe(ClassBuilder<drawPointGizmo>&) {}
 
-}  // namespace sf
+}  // namespace sf::game

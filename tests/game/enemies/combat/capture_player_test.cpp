@@ -11,13 +11,15 @@
 
 #include "game/enemies/combat/capture_player.h"
 #include "game/fixtures/attack/attack_scene.h"
-#include "game/player/pickups.h"
+#include "game/player/double_ship_powerup.h"
+#include "game/player/super_powerup.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_components.h"
 #include "platform/pool/pool.h"
 #include "platform/render/sprite_renderer.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

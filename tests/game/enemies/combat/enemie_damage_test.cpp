@@ -7,11 +7,14 @@
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/combat/named_component.h"
 #include "game/fixtures/waves/waves_scene.h"
-#include "game/player/pickups.h"
+#include "game/player/bonus_point_spawn_manager.h"
+#include "game/player/special_points_vfx.h"
+#include "game/player/super_powerup.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics_components.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 
@@ -24,7 +27,7 @@ public:
 };
 const ClassInfo& beamClass() {
     if (const ClassInfo* real = Registry::get().find("CapturePlayer")) return *real;
-    static Registrar<BeamStandIn> standIn("CapturePlayer");
+    Registry::get().add<BeamStandIn>("CapturePlayer");
     return *Registry::get().find("CapturePlayer");
 }
 

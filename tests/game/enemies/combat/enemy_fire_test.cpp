@@ -15,6 +15,7 @@
 #include "platform/pool/pool.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/render/sprite_renderer.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

@@ -2,7 +2,9 @@
 // after leaving the screen, score pop-ups, and messages hidden by time or touch.
 #include <gtest/gtest.h>
 
-#include "game/enemies/combat/lifetime.h"
+#include "game/enemies/combat/destroy_points.h"
+#include "game/enemies/combat/destroy_this.h"
+#include "game/enemies/combat/off_screen_destroyer.h"
 #include "game/fixtures/flow/flow_support.h"
 #include "harness.h"
 #include "platform/input/input.h"
@@ -10,6 +12,7 @@
 #include "platform/render/sprite_renderer.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

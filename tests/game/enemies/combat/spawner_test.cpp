@@ -12,6 +12,7 @@
 #include "platform/ui/text.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

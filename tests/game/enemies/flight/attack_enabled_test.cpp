@@ -10,6 +10,7 @@
 #include "game/fixtures/attack/attack_scene.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "game/fixtures/waves/waves_scene.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

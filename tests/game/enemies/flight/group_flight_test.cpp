@@ -6,12 +6,13 @@
 #include <cmath>
 
 #include "game/enemies/combat/capture_player.h"
-#include "game/enemies/combat/lifetime.h"
+#include "game/enemies/combat/off_screen_destroyer.h"
 #include "game/enemies/flight/follow_side_wing.h"
 #include "game/enemies/flight/marker_manager.h"
 #include "game/fixtures/attack/attack_scene.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

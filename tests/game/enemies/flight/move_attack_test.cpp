@@ -12,6 +12,7 @@
 #include "platform/engine/tweening.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

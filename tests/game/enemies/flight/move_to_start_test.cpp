@@ -15,6 +15,7 @@
 #include "platform/engine/tweening.h"
 
 using namespace sf;
+using namespace sf::game;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/storage/content_log.h"
 
-namespace sf {
+namespace sf::game {
 namespace {
 
 using ::testing::ElementsAre;
@@ -303,4 +303,4 @@ TEST(PathResource, EntryFromAListFallsBackToTheFirstResource) {
 }
 
 }  // namespace
-}  // namespace sf
+}  // namespace sf::game

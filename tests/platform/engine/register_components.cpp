@@ -1,0 +1,18 @@
+// The component classes these tests use, registered once before the first test runs.
+#include <gtest/gtest.h>
+
+#include "platform/core/registry.h"
+#include "platform/engine/components.h"
+
+namespace {
+
+struct RegisterComponents : ::testing::Environment {
+    void SetUp() override {
+        sf::Registry& r = sf::Registry::get();
+        sf::registerPlatformComponents(r);
+    }
+};
+
+const auto* const registered = ::testing::AddGlobalTestEnvironment(new RegisterComponents);
+
+}  // namespace
