@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "harness.h"
+#include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/engine/tweening.h"
 #include "platform/physics/physics_components.h"
@@ -54,7 +55,6 @@ private:
         }
     }
 };
-SF_REGISTER(Drifter)
 
 // Sways sideways, breathes and glows on looping tweens, and counts its beats in a routine.
 class Pulser : public Component {
@@ -81,7 +81,6 @@ private:
         }
     }
 };
-SF_REGISTER(Pulser)
 
 // FNV-1a over values rounded to 1e-4: the last bits of a float may differ between compilers and
 // optimisation levels, the fourth decimal does not.
@@ -121,6 +120,8 @@ struct RunFacts {
 };
 
 RunFacts goldenRun(int frames) {
+    Registry::get().add<Drifter>("Drifter");  // a repeat is harmless
+    Registry::get().add<Pulser>("Pulser");
     rng().reseed(2024);
     test::Harness h{std::string(SF_SOURCE_DIR) + "/tests/platform/engine/fixtures/content"};
     h.open("Golden");
