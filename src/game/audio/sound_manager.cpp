@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/audio/fade_audio_source.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/fields.h"
@@ -17,8 +18,6 @@ void Sound::describe(FieldTable<Sound>& t) {
         .field("pitch", &Sound::pitch).field("volVariance", &Sound::volVariance)
         .field("pitchVariance", &Sound::pitchVariance).field("loop", &Sound::loop);
 }
-
-void FadeAudioSource::describe(ClassBuilder<FadeAudioSource>&) {}
 
 // --- Sound ------------------------------------------------------------------------------------
 
@@ -115,46 +114,6 @@ void playSound(const std::string& name, const Entity* at) {
     if (!m) return;
     if (at) m->PlaySoundAt(name, at->position());
     else m->PlaySound(name);
-}
-
-// --- PlayASound -------------------------------------------------------------------------------
-
-void PlayASound::describe(ClassBuilder<PlayASound>& c) {
-    c.field("soundToPlay", &PlayASound::soundToPlay).field("soundManager", &PlayASound::soundManager);
-}
-
-void PlayASound::onCreate() {
-    if (SoundManager::instance) soundManager = SoundManager::instance;
-    else soundManager = world().findObjectOfType<SoundManager>();
-}
-
-void PlayASound::onEnable() {
-    if (entity().activeInHierarchy() && soundManager) soundManager->PlaySound(soundToPlay);
-}
-
-// --- FadeAudioSource --------------------------------------------------------------------------
-
-Routine FadeAudioSource::StartFade(AudioSource* channel, float duration, float targetVolume) {
-    Ref<AudioSource> ch = channel;  // the channel may die while the fade runs
-    if (!ch) co_return;
-    const float start = ch->volume;
-    float elapsed = 0;
-    while (elapsed < duration) {
-        elapsed += float(ch->world().time().deltaTime);
-        float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        // The last step lands on the target itself, not on a rounding of start + (target - start).
-        ch->setVolume(t >= 1 ? targetVolume : start + t * (targetVolume - start));
-        co_await waitNextFrame();
-        if (!ch) co_return;
-    }
-}
-
-// --- Mute -------------------------------------------------------------------------------------
-
-void Mute::describe(ClassBuilder<Mute>& c) { c.method("MuteAll", &Mute::MuteAll); }
-
-void Mute::MuteAll() {
-    if (auto* a = world().service<AudioSystem>()) a->mixer.setMasterVolume(0);
 }
 
 }  // namespace sf::game

@@ -48,33 +48,6 @@ public:
     void FadeInSound(const std::string& _name);
 };
 
-// Plays a named sound whenever its entity is enabled.
-class PlayASound : public Component {
-    SF_COMPONENT(PlayASound)
-public:
-    std::string soundToPlay;
-    Ref<SoundManager> soundManager;
-    static void describe(ClassBuilder<PlayASound>& c);
-    void onCreate() override;
-    void onEnable() override;
-};
-
-// Fades a channel's volume over time.
-class FadeAudioSource : public Component {
-    SF_COMPONENT(FadeAudioSource)
-public:
-    static void describe(ClassBuilder<FadeAudioSource>&);
-    static Routine StartFade(AudioSource* channel, float duration, float targetVolume);
-};
-
-// Silences all audio (for scene content).
-class Mute : public Component {
-    SF_COMPONENT(Mute)
-public:
-    static void describe(ClassBuilder<Mute>& c);
-    void MuteAll();
-};
-
 // Plays `name` through the sound manager if one is live (the common guarded call), panned by
 // `at`'s place when given.
 void playSound(const std::string& name, const Entity* at = nullptr);

@@ -5,7 +5,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/fields.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/pool/pool.h"
 
 namespace sf::game {

@@ -3,7 +3,7 @@
 #include "game/player/double_ship_powerup.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/pool/pool.h"
 
 namespace sf::game {

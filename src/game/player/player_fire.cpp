@@ -6,7 +6,8 @@
 #include "platform/core/entity.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/pool/pool.h"
 #include "platform/render/animator.h"
 

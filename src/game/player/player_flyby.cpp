@@ -4,7 +4,8 @@
 #include "game/player/player_controller.h"
 #include "platform/core/entity.h"
 #include "platform/engine/tweening.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/main_camera.h"
 #include "platform/render/sprite_renderer.h"
 

@@ -3,7 +3,8 @@
 #include "platform/core/entity.h"
 #include "platform/core/fields.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/pool/pool.h"
 #include "platform/render/sprite_renderer.h"
 

@@ -6,7 +6,8 @@
 #include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 
 namespace sf::game {
 

@@ -14,7 +14,7 @@
 #include "platform/engine/ui_painter.h"
 #include "platform/input/input.h"
 #include "platform/input/input_driver.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/physics_system.h"
 #include "platform/pool/pool.h"
 #include "platform/render/atlas.h"
 #include "platform/render/render_system.h"

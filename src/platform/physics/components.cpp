@@ -1,6 +1,8 @@
 #include "platform/physics/components.h"
 
-#include "platform/physics/physics_components.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/circle_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/core/registry.h"
 
 namespace sf {

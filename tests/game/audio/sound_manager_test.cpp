@@ -2,6 +2,9 @@
 // the enable-time player, muting and the one-manager rule.
 #include <gtest/gtest.h>
 
+#include "game/audio/fade_audio_source.h"
+#include "game/audio/mute.h"
+#include "game/audio/play_a_sound.h"
 #include "game/audio/sound_manager.h"
 #include "game/fixtures/flow/flow_support.h"
 #include "harness.h"

@@ -3,7 +3,8 @@
 #include "ship_scene.h"
 
 #include "game/player/auto_fire.h"
-#include "game/player/touch_steering.h"
+#include "game/player/drag_finger_offset.h"
+#include "game/player/finger_move_offset.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -11,7 +11,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/engine/tweening.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/rigidbody2d.h"
 
 using namespace sf;
 

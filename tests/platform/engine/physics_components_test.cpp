@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/circle_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 
 using namespace sf;
 

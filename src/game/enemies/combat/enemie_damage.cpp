@@ -13,7 +13,8 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/engine/tweening.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/pool/pool.h"
 
 namespace sf::game {

@@ -10,7 +10,8 @@
 #include "game/player/special_points_vfx.h"
 #include "game/player/super_powerup.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/pool/pool.h"
 
 namespace sf::game {

@@ -4,7 +4,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/pool/pool.h"
 
 namespace sf::game {

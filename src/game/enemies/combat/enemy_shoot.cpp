@@ -5,7 +5,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/rigidbody2d.h"
 
 namespace sf::game {
 

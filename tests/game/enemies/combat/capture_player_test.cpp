@@ -14,7 +14,7 @@
 #include "game/player/double_ship_powerup.h"
 #include "game/player/super_powerup.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/box_collider2d.h"
 #include "platform/pool/pool.h"
 #include "platform/render/sprite_renderer.h"
 

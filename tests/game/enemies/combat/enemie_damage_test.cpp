@@ -11,7 +11,8 @@
 #include "game/player/special_points_vfx.h"
 #include "game/player/super_powerup.h"
 #include "platform/core/random.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 
 using namespace sf;
 using namespace sf::game;

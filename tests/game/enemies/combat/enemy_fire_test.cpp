@@ -11,7 +11,7 @@
 #include "game/enemies/combat/enemy_shoot.h"
 #include "game/fixtures/attack/attack_scene.h"
 #include "platform/storage/prefs.h"
-#include "platform/physics/physics_components.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/pool/pool.h"
 
 using namespace sf;

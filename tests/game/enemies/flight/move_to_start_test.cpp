@@ -8,7 +8,7 @@
 #include "game/enemies/flight/homing.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
-#include "game/enemies/flight/path_holders.h"
+#include "game/enemies/flight/xml_parser.h"
 #include "game/fixtures/waves/waves_scene.h"
 #include "platform/storage/resources.h"
 #include "platform/core/scene_loader.h"

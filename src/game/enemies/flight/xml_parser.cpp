@@ -1,16 +1,9 @@
-#include "game/enemies/flight/path_holders.h"
+#include "game/enemies/flight/xml_parser.h"
 
 #include "game/enemies/flight/path_resource.h"
 #include "platform/core/fields.h"
 
 namespace sf::game {
-
-void DrawPointPath::describe(ClassBuilder<DrawPointPath>& c) {
-    c.field("xmlFileToUse", &DrawPointPath::xmlFileToUse)
-        .field("xmlRawFile", &DrawPointPath::xmlRawFile)
-        .field("vlist", &DrawPointPath::vlist)
-        .field("point", &DrawPointPath::point);
-}
 
 void XMLParser::describe(ClassBuilder<XMLParser>& c) {
     c.field("xmlRawFile", &XMLParser::xmlRawFile)

@@ -1,5 +1,5 @@
 #pragma once
-// Components that level content carries for its authors and that run nothing in the game.
+// A marker that level content carries for its authors; it runs nothing in the game.
 #include "platform/core/entity.h"
 
 namespace sf::game {
@@ -8,12 +8,6 @@ class InvaderAttackDive : public Component {
     SF_COMPONENT(InvaderAttackDive)
 public:
     static void describe(ClassBuilder<InvaderAttackDive>&);
-};
-
-class drawPointGizmo : public Component {
-    SF_COMPONENT(drawPointGizmo)
-public:
-    static void describe(ClassBuilder<drawPointGizmo>&);
 };
 
 }  // namespace sf::game

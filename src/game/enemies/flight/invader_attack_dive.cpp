@@ -1,8 +1,7 @@
-#include "game/enemies/flight/scene_markers.h"
+#include "game/enemies/flight/invader_attack_dive.h"
 
 namespace sf::game {
 
 void InvaderAttackDive::describe(ClassBuilder<InvaderAttackDive>&) {}
-void drawPointGizmo::describe(ClassBuilder<drawPointGizmo>&) {}
 
 }  // namespace sf::game
