@@ -37,7 +37,9 @@
 #include "game/player/bg_scroller.h"
 #include "game/player/bonus_point_spawn_manager.h"
 #include "game/player/cam_follow.h"
+#include "game/player/clone_player_animation.h"
 #include "game/player/coin.h"
+#include "game/player/current_ship_manager.h"
 #include "game/player/double_ship_powerup.h"
 #include "game/player/fixed_joystick.h"
 #include "game/player/player_controller.h"
@@ -62,7 +64,9 @@ void registerGameComponents(Registry& r) {
     r.add<bonusPointSpawnManager>("bonusPointSpawnManager");
     r.add<CamFollow>("CamFollow");
     r.add<CapturePlayer>("CapturePlayer");
+    r.add<ClonePlayerAnimation>("ClonePlayerAnimation");
     r.add<coin>("coin");
+    r.add<CurrentShipManager>("CurrentShipManager");
     r.add<destroyPoints>("destroyPoints");
     r.add<DestroyThis>("DestroyThis");
     r.add<DoubleShipPowerup>("DoubleShipPowerup");
