@@ -3,6 +3,10 @@
 #include "game/audio/sound_manager.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/menu_pilot.h"
+#include "game/bosses/boss_ai.h"
+#include "game/bosses/boss_fire.h"
+#include "game/bosses/boss_health.h"
+#include "game/bosses/boss_move.h"
 #include "game/enemies/combat/bonus_points.h"
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/destroy_points.h"
@@ -11,6 +15,7 @@
 #include "game/enemies/combat/enemy_fire.h"
 #include "game/enemies/combat/enemy_projectile_controller.h"
 #include "game/enemies/combat/enemy_shoot.h"
+#include "game/enemies/combat/enemy_ui.h"
 #include "game/enemies/combat/explosion_fit.h"
 #include "game/enemies/combat/off_screen_destroyer.h"
 #include "game/enemies/combat/spawner.h"
@@ -60,6 +65,10 @@ void registerGameComponents(Registry& r) {
     r.add<autoFire>("autoFire");
     r.add<Autopilot>("Autopilot");
     r.add<BgColor>("BgColor");
+    r.add<BossAI>("BossAI");
+    r.add<BossFire>("BossFire");
+    r.add<bossHealth>("bossHealth");
+    r.add<bossMove>("bossMove");
     r.add<bonusPoints>("bonusPoints");
     r.add<bonusPointSpawnManager>("bonusPointSpawnManager");
     r.add<CamFollow>("CamFollow");
@@ -79,6 +88,7 @@ void registerGameComponents(Registry& r) {
     r.add<enemyMove>("enemyMove");
     r.add<enemyProjectileController>("enemyProjectileController");
     r.add<EnemyShoot>("EnemyShoot");
+    r.add<enemyUI>("enemyUI");
     r.add<ExplosionFit>("ExplosionFit");
     r.add<FadeAudioSource>("FadeAudioSource");
     r.add<FingerMoveOffset>("FingerMoveOffset");
