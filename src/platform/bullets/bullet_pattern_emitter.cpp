@@ -139,8 +139,8 @@ void BulletPatternEmitter::fireVolley() {
     for (float a : angles_) {
         const float rad = a * kDeg2Rad;
         const Vec2 dir{std::cos(rad), std::sin(rad)};
-        // Bullet art points up: turn its up axis onto the heading.
-        Entity* b = pool->spawn(s.bullet.name, from, Quat::axisAngle({0, 0, 1}, a - 90));
+        // Bullet art points down, the way enemy fire flies: turn that onto the heading.
+        Entity* b = pool->spawn(s.bullet.name, from, Quat::axisAngle({0, 0, 1}, a + 90));
         if (!b) continue;
         auto* motion = b->getComponent<BulletMotion>();
         if (!motion) motion = b->addComponent<BulletMotion>();
