@@ -16,8 +16,11 @@ void enemyUI::describe(ClassBuilder<enemyUI>& c) {
 }
 
 void enemyUI::onStart() {
+    // In scene order, not draw order: the bars' canvas may draw beneath the HUD and still be the
+    // second one the scene lists.
     std::vector<Canvas*> found;
-    collectCanvases(world(), found);
+    for (Entity* root : world().topLevel())
+        if (root->activeInHierarchy()) root->getComponentsInChildren(found);
     canvas.assign(found.begin(), found.end());
     enemieDamage = getComponent<game::enemieDamage>();
     bossHealth = getComponent<game::bossHealth>();

@@ -20,7 +20,7 @@ class enemyUI : public Component {
 public:
     Ref<game::enemieDamage> enemieDamage;
     Ref<game::bossHealth> bossHealth;
-    std::vector<Ref<Canvas>> canvas;
+    std::vector<Ref<Canvas>> canvas;  // the scene's active canvases, in scene order
     TemplateRef healthTemplate;
     float healthPanelOffset = 0.35f;  // world units above the enemy
     Ref<Entity> healthPanel;
