@@ -144,14 +144,16 @@ void BossFire::fireLaser_type2() {
     if (chancePercentage > float(c) / 100) spawnShot(specialProjectile, entity().position());
 }
 
+// Reshapes the fan 15 s after it starts and every 30 s after that, for the boss's life.
 Routine BossFire::enrage() {
-    co_await waitSeconds(kEnrageWait);
-    numProjectiles = 10;
-    startAngle -= 2.5f;
-    endAngle -= float(rng().intInclusive(-470, 469));
-    if (auto* anim = getComponent<Animator>()) anim->setBool("isShooting", true);
-    co_await waitSeconds(kEnrageWait);
-    startRoutine(enrage(), "enrage");
+    for (;;) {
+        co_await waitSeconds(kEnrageWait);
+        numProjectiles = 10;
+        startAngle -= 2.5f;
+        endAngle -= float(rng().intInclusive(-470, 469));
+        if (auto* anim = getComponent<Animator>()) anim->setBool("isShooting", true);
+        co_await waitSeconds(kEnrageWait);
+    }
 }
 
 void BossFire::fireLaser() {
