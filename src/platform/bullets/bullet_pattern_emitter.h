@@ -41,7 +41,7 @@ struct PatternStep {
     TemplateRef bullet;  // pooled; given a BulletMotion if it has none
     int count = 1;
     float spread = 0;
-    bool aimAtPlayer = false;  // at the entity tagged "Player"; `angle` when there is none
+    bool aimAtPlayer = false;  // fan, wave: at the entity tagged "Player"; `angle` when none
     float angle = -90;
     float turn = 0;
     float spin = 0;

@@ -217,6 +217,20 @@ TEST_F(EmitterFixture, NoPoolOrNoStepsFiresNothing) {
     EXPECT_TRUE(launches.empty());
 }
 
+TEST_F(EmitterFixture, StepsReadFromContentFireAsWritten) {
+    Entity* b = w.instantiate("boss");
+    auto* e = b->getComponent<BulletPatternEmitter>();
+    ASSERT_EQ(e->steps.size(), 4u);
+    EXPECT_EQ(e->steps[1].kind, PatternKind::spiral);
+    EXPECT_EQ(e->steps[2].count, 16);
+    EXPECT_FLOAT_EQ(e->steps[2].maxSpeed, 6);
+    EXPECT_FLOAT_EQ(e->steps[3].amplitude, 40);
+    EXPECT_FLOAT_EQ(e->offset.y, -0.6f);
+    w.frame(1.0 / 60);
+    EXPECT_EQ(launches.size(), 5u) << "the fan of five, from the muzzle below the boss";
+    EXPECT_NEAR(launches[0].bullet->position().y, -0.6f, 1e-5);
+}
+
 // Content errors name the file and the place, like every other field.
 TEST(EmitterContent, RefusedWithFileAndPlace) {
     struct Case {
