@@ -1,9 +1,11 @@
-// The boss path mover: the hover's x from its draws, and the end of a one-way path: parked on
-// the formation point with the attack scheduler on, or switched off without one.
+// The boss path mover: the hover's x from its draws; the end of a one-way path, parked on the
+// formation point with the attack scheduler on or switched off without one; and the circling
+// sequence's yoyo loops and hover.
 #include "game/player/ship_scene.h"
 
 #include "game/bosses/boss_move.h"
 #include "game/enemies/flight/attack_enabled.h"
+#include "platform/render/animator.h"
 
 namespace sf::game::ship_fixture {
 namespace {
@@ -48,6 +50,38 @@ TEST_F(BossPath, AOneWayPathEndsOnTheFormationPointOrSwitchesOff) {
             EXPECT_FALSE(e->activeSelf());
         }
     }
+}
+
+TEST_F(BossPath, TheCirclingSequenceRunsItsLoopsThenHoversWithTheAlternateWeapon) {
+    Entity* e = world().createEntity("Boss");
+    e->setPosition({0, 5, 0});
+    e->addComponent<SpriteRenderer>();
+    auto* anim = e->addComponent<Animator>();
+    Entity* gun = world().createEntity("AltGun", e);
+    gun->setActive(false);
+    auto* mover = e->addComponent<bossMove>();
+    mover->seq3 = true;
+    mover->canMove = true;
+    mover->duration = 8;  // a quarter of it, 2 units per second, on the looping path
+    mover->waypoints2 = {{1, 3, 0}, {-1, 3, 0}};  // 3 units a pass from (0, 3)
+    mover->loopCount = 3;
+    mover->alternateFire = gun;
+    seconds(4.1);  // at the start of the loops
+    EXPECT_LT(distance(e->position(), {0, 3, 0}), 0.2f);
+    seconds(1.5);  // the end of the first pass, out
+    EXPECT_LT(distance(e->position(), {-1, 3, 0}), 0.2f);
+    seconds(1.5);  // back
+    EXPECT_LT(distance(e->position(), {0, 3, 0}), 0.2f);
+    EXPECT_FALSE(gun->activeSelf());
+    seconds(1.6);  // and out again: the hover begins, turned over, the weapon on
+    EXPECT_TRUE(gun->activeSelf());
+    EXPECT_FALSE(anim->getBool("isShooting"));
+    seconds(4.2);
+    EXPECT_TRUE(anim->getBool("isShooting"));
+    EXPECT_NEAR(e->position().y, bossMove::kHoverY, 1e-3);
+    seconds(2.1);  // the hover ends: weapon off, and the next turn of the loop is under way
+    EXPECT_FALSE(gun->activeSelf());
+    EXPECT_FALSE(anim->getBool("isShooting"));
 }
 
 }  // namespace
