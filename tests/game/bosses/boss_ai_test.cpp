@@ -1,5 +1,6 @@
 // A boss's flight and emitter turns: the perch until the escort is down to ten, the swap cycle
-// with and without the switch effect, dash spots inside the edges and the speed default.
+// with and without the switch effect, dash spots inside the edges, the speed default and the
+// alternation of passes.
 #include "game/player/ship_scene.h"
 
 #include "game/bosses/boss_ai.h"
@@ -105,6 +106,30 @@ TEST_F(BossFlight, DashSpotsLieInsideTheEdgesAndSpeedDefaultsToTwo) {
             EXPECT_EQ(s.z, 0);
         }
     }
+}
+
+TEST_F(BossFlight, PassesAlternateBetweenACentreMoveWithADashAndAVerticalMove) {
+    makeBoss(BossAI::mState::b1, 1, false);
+    ai->speed = 0.5f;
+    ai->waitTime = 2;  // long enough for the vertical move to arrive before the next centre move
+    std::string events;  // C: a new centre point, D: a new dash, V: the vertical move reached
+    Vec3 centre = ai->moveCenter, spot = ai->spot1;
+    bool high = false;
+    for (int f = 0; f < 60 * 120; ++f) {
+        h.frames(1);
+        if (ai->moveCenter.x != centre.x || ai->moveCenter.y != centre.y) events += 'C';
+        if (ai->spot1.x != spot.x || ai->spot1.y != spot.y) events += 'D';
+        const bool nowHigh = std::abs(boss->position().y - 4.8f) < 0.01f;  // without _random, always 4.8
+        if (nowHigh && !high) events += 'V';
+        high = nowHigh;
+        centre = ai->moveCenter, spot = ai->spot1;
+    }
+    ASSERT_GE(events.size(), 9u) << events;
+    // A centre point drawn at 4.8 itself may add a V of its own; the rest must cycle C, D, V.
+    std::string cycle;
+    for (char c : events)
+        if (cycle.empty() || c != 'V' || cycle.back() == 'D') cycle += c;
+    for (size_t i = 0; i < cycle.size(); ++i) EXPECT_EQ(cycle[i], "CDV"[i % 3]) << cycle << " at " << i;
 }
 
 }  // namespace
