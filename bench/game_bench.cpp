@@ -1,7 +1,7 @@
 // The real game under load: a busy classic-mode frame (autopilot, a full wave in formation, shots
 // flying), headless and drawn, with the heap allocations it makes; the formation attacking; and
 // the frame's cost against the number of enemies at constant density (bench/scaling-slope fits
-// the log-log slope).
+// the log-log slope); and a boss stage against the number of bullets in flight.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "game/autopilot/autopilot.h"
+#include "game/bosses/boss_health.h"
 #include "game/components.h"
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player_controller.h"
+#include "platform/bullets/bullet_motion.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/pool/pool.h"
@@ -247,5 +249,61 @@ void BusyAttackFrame(benchmark::State& st) {
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
 }
 BENCHMARK(BusyAttackFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// A boss stage under load: the perched boss with its formation escort, its emitters and gun
+// firing, and `n` pattern bullets topped up before each frame, with sixty player shots.
+void BusyBossFrame(benchmark::State& st) {
+    registerClasses();
+    sf::log::setQuiet(true);
+    sf::rng().reseed(1);
+    sf::EngineConfig cfg;
+    cfg.content = std::string(SF_SOURCE_DIR) + "/content";
+    cfg.prefs = std::filesystem::temp_directory_path() / "sf-boss-bench-prefs.json";
+    std::filesystem::remove(cfg.prefs);
+    sf::Engine engine(cfg);
+    sf::World& w = engine.world();
+    sf::game::enableAutopilot(w);
+    w.openScene("BossMode");
+    auto& levels = sf::game::GameManager::current->levels;
+    for (auto& l : levels)
+        if (l.name == "levels/boss_3") levels[0] = l;
+    AttackLoad load{w, {}};
+    sf::ObjectPool& pool = *w.service<sf::ObjectPool>();
+    const int bullets = int(st.range(0));
+    auto topUp = [&] {
+        std::vector<sf::Entity*> all;
+        w.findAllWithTag("invaders", all);
+        for (sf::Entity* e : all) {
+            if (auto* hp = e->getComponent<sf::game::bossHealth>()) hp->enemyCurrentHP = 1e9f;
+            if (auto* hp = e->getComponent<sf::game::enemieDamage>()) hp->enemyCurrentHP = 1e9f;
+        }
+        for (int n = load.count("enemyProjectile"); n < bullets; ++n) {
+            sf::Entity* b = pool.spawn("bullets/boss_pellet", {sf::rng().range(-2.6f, 2.6f), sf::rng().range(-3.5f, 5.5f), 0});
+            if (auto* m = b->getComponent<sf::BulletMotion>()) m->launch({0, -1}, 0.05f, 0, 0, 0);
+        }
+        for (int n = load.count("projectile"); n < 60; ++n)
+            pool.spawn("shots/laser_single", {sf::rng().range(-2.4f, 2.4f), sf::rng().range(-2, 4), 0})->name = "l1";
+    };
+    for (int f = 0; f < 60 * 12; ++f) {  // the escort settles and the boss takes its perch
+        if (sf::game::PlayerController* ship = sf::game::PlayerController::current.get()) ship->entity().setPosition({0, -30, 0});
+        topUp();
+        engine.frame(1.0 / 60);
+    }
+    long allocs = 0, frames = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        topUp();
+        st.ResumeTiming();
+        long before = g_allocs.load();
+        engine.frame(1.0 / 60);
+        allocs += g_allocs.load() - before;
+        ++frames;
+    }
+    st.counters["invaders"] = load.count("invaders");
+    st.counters["bullets"] = load.count("enemyProjectile");
+    st.counters["player_shots"] = load.count("projectile");
+    st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+}
+BENCHMARK(BusyBossFrame)->ArgName("bullets")->Arg(100)->Arg(300)->Arg(600)->Arg(1000)->Arg(2000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "game/components.h"
 
 #include "game/audio/fade_audio_source.h"
 #include "game/audio/mute.h"
@@ -5,7 +6,10 @@
 #include "game/audio/sound_manager.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/menu_pilot.h"
-#include "game/components.h"
+#include "game/bosses/boss_ai.h"
+#include "game/bosses/boss_fire.h"
+#include "game/bosses/boss_health.h"
+#include "game/bosses/boss_move.h"
 #include "game/enemies/combat/bonus_points.h"
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/destroy_points.h"
@@ -14,6 +18,7 @@
 #include "game/enemies/combat/enemy_fire.h"
 #include "game/enemies/combat/enemy_projectile_controller.h"
 #include "game/enemies/combat/enemy_shoot.h"
+#include "game/enemies/combat/enemy_ui.h"
 #include "game/enemies/combat/explosion_fit.h"
 #include "game/enemies/combat/off_screen_destroyer.h"
 #include "game/enemies/combat/spawner.h"
@@ -42,7 +47,9 @@
 #include "game/player/bg_scroller.h"
 #include "game/player/bonus_point_spawn_manager.h"
 #include "game/player/cam_follow.h"
+#include "game/player/clone_player_animation.h"
 #include "game/player/coin.h"
+#include "game/player/current_ship_manager.h"
 #include "game/player/double_ship_powerup.h"
 #include "game/player/drag_finger_offset.h"
 #include "game/player/finger_move_offset.h"
@@ -64,11 +71,17 @@ void registerGameComponents(Registry& r) {
     r.add<autoFire>("autoFire");
     r.add<Autopilot>("Autopilot");
     r.add<BgColor>("BgColor");
+    r.add<BossAI>("BossAI");
+    r.add<BossFire>("BossFire");
+    r.add<bossHealth>("bossHealth");
+    r.add<bossMove>("bossMove");
     r.add<bonusPoints>("bonusPoints");
     r.add<bonusPointSpawnManager>("bonusPointSpawnManager");
     r.add<CamFollow>("CamFollow");
     r.add<CapturePlayer>("CapturePlayer");
+    r.add<ClonePlayerAnimation>("ClonePlayerAnimation");
     r.add<coin>("coin");
+    r.add<CurrentShipManager>("CurrentShipManager");
     r.add<destroyPoints>("destroyPoints");
     r.add<DestroyThis>("DestroyThis");
     r.add<DoubleShipPowerup>("DoubleShipPowerup");
@@ -81,6 +94,7 @@ void registerGameComponents(Registry& r) {
     r.add<enemyMove>("enemyMove");
     r.add<enemyProjectileController>("enemyProjectileController");
     r.add<EnemyShoot>("EnemyShoot");
+    r.add<enemyUI>("enemyUI");
     r.add<ExplosionFit>("ExplosionFit");
     r.add<FadeAudioSource>("FadeAudioSource");
     r.add<FingerMoveOffset>("FingerMoveOffset");

@@ -1,6 +1,7 @@
 #include "platform/engine/components.h"
 
 #include "platform/audio/components.h"
+#include "platform/bullets/components.h"
 #include "platform/physics/components.h"
 #include "platform/pool/components.h"
 #include "platform/render/components.h"
@@ -10,6 +11,7 @@ namespace sf {
 
 void registerPlatformComponents(Registry& r) {
     registerAudioComponents(r);
+    registerBulletComponents(r);
     registerPhysicsComponents(r);
     registerPoolComponents(r);
     registerRenderComponents(r);
