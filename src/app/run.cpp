@@ -108,12 +108,13 @@ private:
     int count_ = 0;
 };
 
-// Esc backs out: from a play scene to the menu, from the menu out of the game. Read from the
+// Esc backs out: from the menu out of the game, from other screens but play to the menu. Read from the
 // frame's input, so a replay backs out where the session did.
 void backOut(World& world, const Input& input) {
     if (!input.keyDown("escape")) return;
     if (world.activeScene() == "Menu" || world.activeScene() == "Start") app::quit();
-    else world.loadScene("Menu");
+    // The play scenes take Esc themselves: it pauses them.
+    else if (world.activeScene() != "ClassicMode" && world.activeScene() != "BossMode") world.loadScene("Menu");
 }
 
 // Kept by the run; says where the recording is when the run ends on an error.
@@ -220,6 +221,9 @@ void pollEvents(Engine& engine, Screenshots& shots) {
         if (ev.type == SDL_WINDOWEVENT &&
             (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
             engine.renderer().sizeChanged();
+        if (ev.type == SDL_WINDOWEVENT &&
+            (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+            engine.world().broadcastFocus(ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
             if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();
             if (ev.key.keysym.sym == SDLK_F12) shots.now(engine.world().time().frameCount);
