@@ -14,6 +14,7 @@
 #include <random>
 
 #include "platform/storage/content_log.h"
+#include "platform/storage/date_time.h"
 #include "platform/storage/prefs_path.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -286,7 +287,13 @@ int run(const Options& opts) {
     Engine engine(engineConfig(opts, headless));
     World& world = engine.world();
     // Headless runs (and recorded ones) live on the frame clock, so a replay traces the same values.
-    if (headless || recording.recorder) app::setStartupClock([&world] { return world.time().realtime; });
+    if (headless || recording.recorder) {
+        app::setStartupClock([&world] { return world.time().realtime; });
+        // The wall clock too (the chest and the daily clock), from a fixed day.
+        setUtcClock([&world, day = *ticksFromCivil({2026, 1, 1, 12, 0, 0, 0})] {
+            return day + int64_t(world.time().realtime * double(kTicksPerSecond));
+        });
+    }
     Screenshots shots(opts, engine.renderSystem());
     std::vector<double> steps;  // a recording's frames, replayed as they came
     if (script) {

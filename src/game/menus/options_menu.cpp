@@ -52,6 +52,11 @@ void OptionsMenu::onStart() {
                 break;
             }
     auto* p = world().service<Prefs>();
+    // The switches show what an earlier run left them at, not only what this scene changed.
+    const bool vibrationOff = GameManager::current ? GameManager::current->vibrate : p && p->has(prefkey::vibrateOff);
+    paint(Vibrate, vibrationOff ? kRed : Color::white());
+    paint(JoystickButton, Joystick && Joystick->activeSelf() ? kRed : Color::white());
+    paint(AutoFireButton, PlayerController::current && PlayerController::current->autofire ? kRed : Color::white());
     if (p && volume && p->has(prefkey::volume) && p->getFloat(prefkey::volume) >= 0) {
         volume->setValue(p->getFloat(prefkey::volume));
         AudioListener::setVolume(world(), volume->value());
@@ -92,6 +97,7 @@ void OptionsMenu::_MainMenu() {
 
 void OptionsMenu::_Mute() {
     mute = !mute;
+    paint(Mute, mute ? kRed : Color::white());
     AudioListener::setVolume(world(), mute ? 0.0f : 1.0f);
 }
 

@@ -165,6 +165,16 @@ TEST_F(OptionsFixture, WithoutASoundManagerMusicDoesNothingAndVibrateSwitchesSil
     EXPECT_EQ(trace.sounds("button_click"), 0);
 }
 
+TEST_F(OptionsFixture, SwitchesShowTheStoredStateAtTheFirstFrame) {
+    prefs().setFlag("vibrateOff");
+    open();
+    EXPECT_EQ(colour("Canvas/Panel/Vibrate"), kRed);
+    EXPECT_EQ(colour("Canvas/Panel/Joy"), Color::white());  // the joystick is hidden
+    menu->_Vibrate();
+    EXPECT_FALSE(prefs().has("vibrateOff"));
+    EXPECT_EQ(colour("Canvas/Panel/Vibrate"), Color::white());
+}
+
 TEST_F(OptionsFixture, JoystickSwitchTogglesTheWidgetAndItsKey) {
     open();
     Entity* stick = menu->Joystick.get();
