@@ -67,6 +67,11 @@ void OptionsMenu::lateUpdate() {
     if (!mute && volume) AudioListener::setVolume(world(), volume->value());
 }
 
+// The time scale outlives the scene: a panel that goes while open must not leave the next one frozen.
+void OptionsMenu::onDestroy() {
+    if (open_) world().setTimeScale(1);
+}
+
 void OptionsMenu::_OptionsMenuDropDown() {
     playSound("button_click");
     open_ = true;

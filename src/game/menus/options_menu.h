@@ -35,6 +35,7 @@ public:
 
     void onStart() override;
     void lateUpdate() override;
+    void onDestroy() override;
 
     void _OptionsMenuDropDown();
     void _Close();

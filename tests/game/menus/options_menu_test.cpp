@@ -100,6 +100,17 @@ TEST_F(OptionsFixture, DropDownPausesAndRefusesTheMainMenuUntilClosed) {
     EXPECT_EQ(h.world().activeScene(), "Menu");
 }
 
+TEST_F(OptionsFixture, LeavingTheSceneWhilePausedDoesNotFreezeTheNext) {
+    open();
+    menu->_OptionsMenuDropDown();
+    h.frames(1);
+    ASSERT_EQ(timeScale(), 0);
+    h.world().loadScene("Menu");
+    h.frames(2);
+    EXPECT_EQ(h.world().activeScene(), "Menu");
+    EXPECT_EQ(timeScale(), 1);
+}
+
 TEST_F(OptionsFixture, DropDownShowsTheStoredAdChoice) {
     struct Case { bool stored; int npa; const char* shown; };
     for (Case c : {Case{false, 0, "Personal"}, Case{true, 1, "Personal"}, Case{true, 0, "Non-Presonal"},
