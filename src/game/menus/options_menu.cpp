@@ -35,7 +35,8 @@ void OptionsMenu::describe(ClassBuilder<OptionsMenu>& c) {
         .field("optionsMenu", &OptionsMenu::optionsMenu).field("source", &OptionsMenu::source)
         .field("volume", &OptionsMenu::volume).field("Joystick", &OptionsMenu::Joystick)
         .field("AdsChoiceText", &OptionsMenu::AdsChoiceText).field("mute", &OptionsMenu::mute)
-        .field("music", &OptionsMenu::music).field("openY", &OptionsMenu::openY).field("closedY", &OptionsMenu::closedY);
+        .field("music", &OptionsMenu::music).field("openY", &OptionsMenu::openY)
+        .field("closedY", &OptionsMenu::closedY);
     c.method("_OptionsMenuDropDown", &OptionsMenu::_OptionsMenuDropDown).method("_Close", &OptionsMenu::_Close)
         .method("_MainMenu", &OptionsMenu::_MainMenu).method("_Mute", &OptionsMenu::_Mute)
         .method("_Music", &OptionsMenu::_Music).method("_Vibrate", &OptionsMenu::_Vibrate)
@@ -77,10 +78,12 @@ void OptionsMenu::_OptionsMenuDropDown() {
     open_ = true;
     auto* tw = world().service<Tweens>();
     if (tw && optionsMenu) {
-        // On real time: the game's clock may already stand still (focus lost twice).
-        tw->anchorPosY(target(optionsMenu->entity()), openY, 0).setRealTime().onComplete([w = &world(), me = Ref<OptionsMenu>(this)] {
-            if (me && me->open_) w->setTimeScale(0);
-        });
+        // On real time, so that it completes even when the game's clock already stands still.
+        tw->anchorPosY(target(optionsMenu->entity()), openY, 0)
+            .setRealTime()
+            .onComplete([w = &world(), me = Ref<OptionsMenu>(this)] {
+                if (me && me->open_) w->setTimeScale(0);
+            });
     } else {
         world().setTimeScale(0);
     }
@@ -91,7 +94,8 @@ void OptionsMenu::_OptionsMenuDropDown() {
 void OptionsMenu::_Close() {
     open_ = false;
     world().setTimeScale(1);
-    if (auto* tw = world().service<Tweens>(); tw && optionsMenu) tw->anchorPosY(target(optionsMenu->entity()), closedY, 0.15f);
+    if (auto* tw = world().service<Tweens>(); tw && optionsMenu)
+        tw->anchorPosY(target(optionsMenu->entity()), closedY, 0.15f);
     if (auto* p = world().service<Prefs>(); p && volume) p->setFloat(prefkey::volume, volume->value());
 }
 

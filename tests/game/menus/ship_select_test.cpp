@@ -44,7 +44,8 @@ TEST_F(ShipSelectFixture, OnlyTheDefaultAndUnlockedSkinsCanBePressed) {
     struct Case { std::vector<int> unlocked; std::vector<int> pressable; };
     for (const Case& c : {Case{{}, {0}}, Case{{3}, {0, 3}}, Case{{1, 7}, {0, 1, 7}}}) {
         test::Harness fresh{flow_fixture::contentDir()};
-        for (int n : c.unlocked) fresh.engine.prefs().setString(prefkey::shipUnlocked(n), prefkey::shipUnlockedValue(n));
+        for (int n : c.unlocked)
+            fresh.engine.prefs().setString(prefkey::shipUnlocked(n), prefkey::shipUnlockedValue(n));
         fresh.open("M7Ships");
         fresh.frames(1);
         menu = fresh.world().findObjectOfType<ShipMenuSystem>();
