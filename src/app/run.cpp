@@ -14,6 +14,7 @@
 #include <random>
 
 #include "platform/storage/content_log.h"
+#include "platform/storage/date_time.h"
 #include "platform/storage/prefs_path.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -108,12 +109,13 @@ private:
     int count_ = 0;
 };
 
-// Esc backs out: from a play scene to the menu, from the menu out of the game. Read from the
+// Esc backs out: from the menu out of the game, from other screens but play to the menu. Read from the
 // frame's input, so a replay backs out where the session did.
 void backOut(World& world, const Input& input) {
     if (!input.keyDown("escape")) return;
     if (world.activeScene() == "Menu" || world.activeScene() == "Start") app::quit();
-    else world.loadScene("Menu");
+    // The play scenes take Esc themselves: it pauses them.
+    else if (world.activeScene() != "ClassicMode" && world.activeScene() != "BossMode") world.loadScene("Menu");
 }
 
 // Kept by the run; says where the recording is when the run ends on an error.
@@ -220,6 +222,9 @@ void pollEvents(Engine& engine, Screenshots& shots) {
         if (ev.type == SDL_WINDOWEVENT &&
             (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
             engine.renderer().sizeChanged();
+        if (ev.type == SDL_WINDOWEVENT &&
+            (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+            engine.world().broadcastFocus(ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
             if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();
             if (ev.key.keysym.sym == SDLK_F12) shots.now(engine.world().time().frameCount);
@@ -282,7 +287,13 @@ int run(const Options& opts) {
     Engine engine(engineConfig(opts, headless));
     World& world = engine.world();
     // Headless runs (and recorded ones) live on the frame clock, so a replay traces the same values.
-    if (headless || recording.recorder) app::setStartupClock([&world] { return world.time().realtime; });
+    if (headless || recording.recorder) {
+        app::setStartupClock([&world] { return world.time().realtime; });
+        // The wall clock too (the chest and the daily clock), from a fixed day.
+        setUtcClock([&world, day = *ticksFromCivil({2026, 1, 1, 12, 0, 0, 0})] {
+            return day + int64_t(world.time().realtime * double(kTicksPerSecond));
+        });
+    }
     Screenshots shots(opts, engine.renderSystem());
     std::vector<double> steps;  // a recording's frames, replayed as they came
     if (script) {

@@ -42,6 +42,12 @@
 #include "game/flow/score_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/flow/wave_spawner.h"
+#include "game/menus/chest_opener.h"
+#include "game/menus/day_clock.h"
+#include "game/menus/open_url.h"
+#include "game/menus/options_menu.h"
+#include "game/menus/pause_toggle.h"
+#include "game/menus/ship_menu_system.h"
 #include "game/player/auto_fire.h"
 #include "game/player/bg_color.h"
 #include "game/player/bg_scroller.h"
@@ -79,9 +85,11 @@ void registerGameComponents(Registry& r) {
     r.add<bonusPointSpawnManager>("bonusPointSpawnManager");
     r.add<CamFollow>("CamFollow");
     r.add<CapturePlayer>("CapturePlayer");
+    r.add<ChestOpener>("ChestOpener");
     r.add<ClonePlayerAnimation>("ClonePlayerAnimation");
     r.add<coin>("coin");
     r.add<CurrentShipManager>("CurrentShipManager");
+    r.add<dayClock>("dayClock");
     r.add<destroyPoints>("destroyPoints");
     r.add<DestroyThis>("DestroyThis");
     r.add<DoubleShipPowerup>("DoubleShipPowerup");
@@ -112,6 +120,9 @@ void registerGameComponents(Registry& r) {
     r.add<Mute>("Mute");
     r.add<nextLevel>("nextLevel");
     r.add<OffScreenDestroyer>("OffScreenDestroyer");
+    r.add<openURL>("openURL");
+    r.add<OptionsMenu>("OptionsMenu");
+    r.add<PauseToggle>("PauseToggle");
     r.add<PlayASound>("PlayASound");
     r.add<PlayerController>("PlayerController");
     r.add<PowerupDespawner>("PowerupDespawner");
@@ -119,6 +130,7 @@ void registerGameComponents(Registry& r) {
     r.add<ProjectileController>("ProjectileController");
     r.add<rotateMe>("rotateMe");
     r.add<scoreManager>("scoreManager");
+    r.add<ShipMenuSystem>("ShipMenuSystem");
     r.add<SoundManager>("SoundManager");
     r.add<Spawner>("Spawner");
     r.add<specialPointsVFX>("specialPointsVFX");

@@ -4,6 +4,7 @@
 #include "app/run_game.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -160,6 +161,33 @@ TEST_F(AppTest, ScriptedTapPlaysASoundHeardInTheWavOutput) {
     };
     EXPECT_EQ(peak(0, 44100 * 2 * 9 / 10), 0);              // silence before the tap
     EXPECT_GT(peak(44100 * 2, 44100 * 2 * 15 / 10), 1000);  // the chime after it
+}
+
+// Esc and P in play pause it (game time stands still) rather than leave for the menu.
+TEST_F(AppTest, EscAndPInPlayPauseTheGameAndPResumesIt) {
+    struct Case { const char* script; double gameSeconds; };
+    const Case cases[] = {
+        {"{\"t\": 1.0, \"key\": \"escape\", \"down\": true}\n{\"t\": 1.1, \"key\": \"escape\", \"down\": false}\n", 1.0},
+        {"{\"t\": 1.0, \"key\": \"p\", \"down\": true}\n{\"t\": 1.1, \"key\": \"p\", \"down\": false}\n"
+         "{\"t\": 2.0, \"key\": \"p\", \"down\": true}\n{\"t\": 2.1, \"key\": \"p\", \"down\": false}\n", 2.0},
+    };
+    for (const Case& c : cases) {
+        { std::ofstream(dir / "keys.jsonl") << c.script; }
+        fs::remove(dir / "prefs.json");
+        Result r = runGame("--headless --scene ClassicMode --seconds 3 --seed 5 " + prefs() + " --input " +
+                           (dir / "keys.jsonl").string() + " --trace " + (dir / "t.jsonl").string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        std::ifstream in(dir / "t.jsonl");
+        double lastT = -1;
+        bool leftPlay = false;
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            lastT = j["t"].get<double>();
+            leftPlay |= j["ev"] == "scene" && j["name"] != "ClassicMode";
+        }
+        EXPECT_FALSE(leftPlay) << c.script;
+        EXPECT_NEAR(lastT, c.gameSeconds, 0.05) << c.script;
+    }
 }
 
 // Attract mode from the start: the card hands over, and the pilot leaves the menu for a game.

@@ -8,9 +8,14 @@ namespace sf::app {
 void quit();
 bool quitRequested();
 const char* version();
-// Hands the address to the host's opener (the desktop's browser); logs it either way.
-void openURL(const std::string& url);
+// Hands an http or https address to the host's opener (the desktop's browser, never a shell).
+// Anything else is refused and logged; false then, and when no opener is set.
+bool openURL(const std::string& url);
 void setUrlOpener(std::function<void(const std::string&)> opener);
+bool isWebAddress(const std::string& url);
+// Whether the device has any network connection besides loopback (not whether a host answers).
+bool internetReachable();
+void setReachability(std::function<bool()> probe);
 // Seconds since the application started (real time).
 double timeSinceStartup();
 void setStartupClock(std::function<double()> clock);

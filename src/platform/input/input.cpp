@@ -53,6 +53,7 @@ void Input::beginFrame(double clock, double dt) {
     touches_.age();
     keys_.age();
     padPressed_ = false;
+    startPressed_ = false;
     for (AxisState& a : axes_) a.heldBefore = a.readRaw() != 0;
     for (const Pending& p : queue_) {
         if (p.kind == Pending::Sdl) apply(p.sdl);
@@ -128,7 +129,10 @@ void Input::apply(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.releaseAll();  // the key-up goes elsewhere
             return;
         default:
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) padPressed_ = true;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                padPressed_ = true;
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) startPressed_ = true;
+            }
             pads_.handle(e);
             return;
     }

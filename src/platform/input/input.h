@@ -79,6 +79,8 @@ public:
 
     // This frame brought a key press, a touch or click, or a gamepad button.
     bool anyPressed() const { return anyPressed_; }
+    // This frame brought a press of a gamepad's Start button.
+    bool gamepadStartDown() const { return startPressed_; }
 
     Vec2 mousePosition() const { return mouse_; }  // logical pixels, y up
     int gamepadCount() const { return pads_.count(); }
@@ -122,7 +124,7 @@ private:
     std::function<Vec2(Vec2)> windowToLogical_;
     Vec2 windowSize_ = kLogicalScreen;
     Vec2 mouse_;
-    bool anyPressed_ = false, padPressed_ = false;
+    bool anyPressed_ = false, padPressed_ = false, startPressed_ = false;
     mutable std::vector<std::string> warned_;  // unknown names already reported
 };
 

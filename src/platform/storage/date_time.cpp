@@ -52,7 +52,14 @@ CivilDateTime civilFromTicks(int64_t ticks) {
             static_cast<int>(inDay % kTicksPerSecond)};
 }
 
+namespace {
+std::function<int64_t()> g_utcClock;
+}  // namespace
+
+void setUtcClock(std::function<int64_t()> clock) { g_utcClock = std::move(clock); }
+
 int64_t nowUtcTicks() {
+    if (g_utcClock) return g_utcClock();
     using Tick = duration<int64_t, std::ratio<1, kTicksPerSecond>>;
     return duration_cast<Tick>(system_clock::now().time_since_epoch()).count() + kUnixEpochTicks;
 }

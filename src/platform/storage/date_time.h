@@ -3,6 +3,7 @@
 // Gregorian calendar: the form in which the daily clock and the reward chest keep time between
 // runs. A tick count by itself carries no zone; the functions say which one they mean.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ CivilDateTime civilFromTicks(int64_t ticks);
 
 int64_t nowUtcTicks();
 int64_t nowLocalTicks();
+// Replaces the system clock as the source of nowUtcTicks (tests); an empty one restores it.
+void setUtcClock(std::function<int64_t()> clock);
 // The local zone (TZ, else /etc/localtime) at the instant concerned decides the offset.
 int64_t utcToLocalTicks(int64_t utcTicks);
 // A local time that occurs twice when the clocks go back maps to the later instant; one that they
