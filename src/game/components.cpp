@@ -3,7 +3,8 @@
 #include "game/audio/sound_manager.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/menu_pilot.h"
-#include "game/enemies/combat/bonus_points.h"
+#include "game/enemies/bonus/bonus_path.h"
+#include "game/enemies/bonus/bonus_points.h"
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/destroy_points.h"
 #include "game/enemies/combat/destroy_this.h"
@@ -25,6 +26,12 @@
 #include "game/enemies/flight/move_to_start.h"
 #include "game/enemies/flight/path_holders.h"
 #include "game/enemies/flight/scene_markers.h"
+#include "game/enemies/hazards/armaggedon.h"
+#include "game/enemies/hazards/destroy_group.h"
+#include "game/enemies/hazards/do_move.h"
+#include "game/enemies/hazards/enemy_hp.h"
+#include "game/enemies/hazards/smooth_sine_movement.h"
+#include "game/enemies/hazards/spawn_enemy_grid.h"
 #include "game/flow/flags_lives_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_play_buttons.h"
@@ -54,23 +61,28 @@ namespace sf::game {
 
 void registerGameComponents(Registry& r) {
     r.add<_bg_scroller>("_bg_scroller");
+    r.add<Armaggedon>("Armaggedon");
     r.add<AttackEnabled>("AttackEnabled");
     r.add<autoFire>("autoFire");
     r.add<Autopilot>("Autopilot");
     r.add<BgColor>("BgColor");
+    r.add<BonusPath>("BonusPath");
     r.add<bonusPoints>("bonusPoints");
     r.add<bonusPointSpawnManager>("bonusPointSpawnManager");
     r.add<CamFollow>("CamFollow");
     r.add<CapturePlayer>("CapturePlayer");
     r.add<coin>("coin");
     r.add<destroyPoints>("destroyPoints");
+    r.add<destroyGroup>("destroyGroup");
     r.add<DestroyThis>("DestroyThis");
+    r.add<DOMove>("DOMove");
     r.add<DoubleShipPowerup>("DoubleShipPowerup");
     r.add<dragFingerOffset>("dragFingerOffset");
     r.add<drawPointGizmo>("drawPointGizmo");
     r.add<DrawPointPath>("DrawPointPath");
     r.add<DualWing>("DualWing");
     r.add<enemieDamage>("enemieDamage");
+    r.add<EnemyHP>("EnemyHP");
     r.add<enemyFire>("enemyFire");
     r.add<enemyMove>("enemyMove");
     r.add<enemyProjectileController>("enemyProjectileController");
@@ -99,7 +111,9 @@ void registerGameComponents(Registry& r) {
     r.add<ProjectileController>("ProjectileController");
     r.add<rotateMe>("rotateMe");
     r.add<scoreManager>("scoreManager");
+    r.add<SmoothSineMovement>("SmoothSineMovement");
     r.add<SoundManager>("SoundManager");
+    r.add<spawnEnemyGrid>("spawnEnemyGrid");
     r.add<Spawner>("Spawner");
     r.add<specialPointsVFX>("specialPointsVFX");
     r.add<SuperPowerup>("SuperPowerup");

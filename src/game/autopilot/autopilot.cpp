@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/enemies/bonus/bonus_path.h"
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/enemy_projectile_controller.h"
 #include "game/flow/next_level.h"
@@ -42,6 +43,7 @@ constexpr float kLookAbove = 2.4f;      // threats this far above the ship matte
 constexpr float kLookBelow = 0.35f;
 constexpr float kDodgeStep = 0.2f;
 constexpr float kSpareCarrier = 0.8f;  // lanes within this of a carrier that is to be spared
+constexpr float kShotSpeed = 13;       // of the ship's laser, units per second
 
 bool isCapturedShip(const Entity& e) { return e.name.rfind("captured_", 0) == 0; }
 
@@ -74,6 +76,19 @@ void Autopilot::update() {
     const float screenX = view.worldToScreen({targetX_, ship->position().y, depthZ}).x;
     hold(*input, {screenX, kTouchScreenY});
 }
+
+namespace {
+
+// A bonus-stage flyer never stops: aim where it will be when a shot gets up to it. Its path
+// turns its right side along its flight.
+float aimAt(const Entity& e, const Entity& ship) {
+    const auto* flyer = e.getComponent<BonusPath>();
+    if (!flyer || !flyer->enabled()) return e.position().x;
+    const float rise = std::max(e.position().y - ship.position().y, 0.0f);
+    return e.position().x + e.right().x * flyer->speed * rise / kShotSpeed;
+}
+
+}  // namespace
 
 float Autopilot::chooseTarget(const Entity& ship) {
     const Vec3 at = ship.position();
@@ -108,7 +123,7 @@ float Autopilot::chooseTarget(const Entity& ship) {
             nearest = e;
         }
     }
-    return nearest ? nearest->position().x : at.x;
+    return nearest ? aimAt(*nearest, ship) : at.x;
 }
 
 bool Autopilot::safeAt(float x, const Entity& ship) const {
