@@ -105,6 +105,7 @@ float Autopilot::chooseTarget(const Entity& ship) {
 
     invaders_.clear();
     world().findAllWithTag("invaders", invaders_);
+    world().findAllWithTag("rock", invaders_);  // rocks are shot at and kept clear of like enemies
     const Entity* carrier = nullptr;
     for (const Entity* e : invaders_)
         if (const auto* beam = e->getComponent<CapturePlayer>(); beam && beam->HavePlayer) carrier = e;
@@ -152,6 +153,7 @@ float Autopilot::dodge(float want, const Entity& ship, float left, float right) 
     world().findAllWithTag("enemyProjectile", shots_);
     invaders_.clear();
     world().findAllWithTag("invaders", invaders_);
+    world().findAllWithTag("rock", invaders_);
     if (safeAt(want, ship)) return want;
     const float from = ship.position().x;
     // The nearest safe lane to where the ship is now; without one, stay.
