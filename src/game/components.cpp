@@ -10,7 +10,8 @@
 #include "game/bosses/boss_fire.h"
 #include "game/bosses/boss_health.h"
 #include "game/bosses/boss_move.h"
-#include "game/enemies/combat/bonus_points.h"
+#include "game/enemies/bonus/bonus_path.h"
+#include "game/enemies/bonus/bonus_points.h"
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/destroy_points.h"
 #include "game/enemies/combat/destroy_this.h"
@@ -35,6 +36,12 @@
 #include "game/enemies/flight/move_attack.h"
 #include "game/enemies/flight/move_to_start.h"
 #include "game/enemies/flight/xml_parser.h"
+#include "game/enemies/hazards/armaggedon.h"
+#include "game/enemies/hazards/destroy_group.h"
+#include "game/enemies/hazards/do_move.h"
+#include "game/enemies/hazards/enemy_hp.h"
+#include "game/enemies/hazards/smooth_sine_movement.h"
+#include "game/enemies/hazards/spawn_enemy_grid.h"
 #include "game/flow/flags_lives_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_play_buttons.h"
@@ -73,16 +80,18 @@ namespace sf::game {
 
 void registerGameComponents(Registry& r) {
     r.add<_bg_scroller>("_bg_scroller");
+    r.add<Armaggedon>("Armaggedon");
     r.add<AttackEnabled>("AttackEnabled");
     r.add<autoFire>("autoFire");
     r.add<Autopilot>("Autopilot");
     r.add<BgColor>("BgColor");
+    r.add<BonusPath>("BonusPath");
+    r.add<bonusPoints>("bonusPoints");
+    r.add<bonusPointSpawnManager>("bonusPointSpawnManager");
     r.add<BossAI>("BossAI");
     r.add<BossFire>("BossFire");
     r.add<bossHealth>("bossHealth");
     r.add<bossMove>("bossMove");
-    r.add<bonusPoints>("bonusPoints");
-    r.add<bonusPointSpawnManager>("bonusPointSpawnManager");
     r.add<CamFollow>("CamFollow");
     r.add<CapturePlayer>("CapturePlayer");
     r.add<ChestOpener>("ChestOpener");
@@ -90,8 +99,10 @@ void registerGameComponents(Registry& r) {
     r.add<coin>("coin");
     r.add<CurrentShipManager>("CurrentShipManager");
     r.add<dayClock>("dayClock");
+    r.add<destroyGroup>("destroyGroup");
     r.add<destroyPoints>("destroyPoints");
     r.add<DestroyThis>("DestroyThis");
+    r.add<DOMove>("DOMove");
     r.add<DoubleShipPowerup>("DoubleShipPowerup");
     r.add<dragFingerOffset>("dragFingerOffset");
     r.add<drawPointGizmo>("drawPointGizmo");
@@ -99,6 +110,7 @@ void registerGameComponents(Registry& r) {
     r.add<DualWing>("DualWing");
     r.add<enemieDamage>("enemieDamage");
     r.add<enemyFire>("enemyFire");
+    r.add<EnemyHP>("EnemyHP");
     r.add<enemyMove>("enemyMove");
     r.add<enemyProjectileController>("enemyProjectileController");
     r.add<EnemyShoot>("EnemyShoot");
@@ -131,7 +143,9 @@ void registerGameComponents(Registry& r) {
     r.add<rotateMe>("rotateMe");
     r.add<scoreManager>("scoreManager");
     r.add<ShipMenuSystem>("ShipMenuSystem");
+    r.add<SmoothSineMovement>("SmoothSineMovement");
     r.add<SoundManager>("SoundManager");
+    r.add<spawnEnemyGrid>("spawnEnemyGrid");
     r.add<Spawner>("Spawner");
     r.add<specialPointsVFX>("specialPointsVFX");
     r.add<SuperPowerup>("SuperPowerup");

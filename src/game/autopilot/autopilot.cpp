@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/enemies/bonus/bonus_path.h"
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/enemy_projectile_controller.h"
 #include "game/flow/next_level.h"
@@ -42,6 +43,7 @@ constexpr float kLookAbove = 2.4f;      // threats this far above the ship matte
 constexpr float kLookBelow = 0.35f;
 constexpr float kDodgeStep = 0.2f;
 constexpr float kSpareCarrier = 0.8f;  // lanes within this of a carrier that is to be spared
+constexpr float kShotSpeed = 13;       // of the ship's laser, units per second
 
 bool isCapturedShip(const Entity& e) { return e.name.rfind("captured_", 0) == 0; }
 
@@ -75,6 +77,19 @@ void Autopilot::update() {
     hold(*input, {screenX, kTouchScreenY});
 }
 
+namespace {
+
+// A bonus-stage flyer never stops: aim where it will be when a shot gets up to it. Its path
+// turns its right side along its flight.
+float aimAt(const Entity& e, const Entity& ship) {
+    const auto* flyer = e.getComponent<BonusPath>();
+    if (!flyer || !flyer->enabled()) return e.position().x;
+    const float rise = std::max(e.position().y - ship.position().y, 0.0f);
+    return e.position().x + e.right().x * flyer->speed * rise / kShotSpeed;
+}
+
+}  // namespace
+
 float Autopilot::chooseTarget(const Entity& ship) {
     const Vec3 at = ship.position();
     pickups_.clear();
@@ -90,6 +105,7 @@ float Autopilot::chooseTarget(const Entity& ship) {
 
     invaders_.clear();
     world().findAllWithTag("invaders", invaders_);
+    world().findAllWithTag("rock", invaders_);  // rocks are shot at and kept clear of like enemies
     const Entity* carrier = nullptr;
     for (const Entity* e : invaders_)
         if (const auto* beam = e->getComponent<CapturePlayer>(); beam && beam->HavePlayer) carrier = e;
@@ -108,7 +124,7 @@ float Autopilot::chooseTarget(const Entity& ship) {
             nearest = e;
         }
     }
-    return nearest ? nearest->position().x : at.x;
+    return nearest ? aimAt(*nearest, ship) : at.x;
 }
 
 bool Autopilot::safeAt(float x, const Entity& ship) const {
@@ -137,6 +153,7 @@ float Autopilot::dodge(float want, const Entity& ship, float left, float right) 
     world().findAllWithTag("enemyProjectile", shots_);
     invaders_.clear();
     world().findAllWithTag("invaders", invaders_);
+    world().findAllWithTag("rock", invaders_);
     if (safeAt(want, ship)) return want;
     const float from = ship.position().x;
     // The nearest safe lane to where the ship is now; without one, stay.

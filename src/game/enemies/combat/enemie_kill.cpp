@@ -1,7 +1,7 @@
 // What an enemy's death pays: the bonus-stage count, the score and its pop-up, the drops, the
 // special-bonus marker, and the reward of a bonus group whose last enemy goes.
 #include "game/audio/sound_manager.h"
-#include "game/enemies/combat/bonus_points.h"
+#include "game/enemies/bonus/bonus_points.h"
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/combat/explosion_fit.h"
 #include "game/enemies/combat/named_component.h"

@@ -2,6 +2,7 @@
 // shows the hits, counts the bonus up and adds it to the score.
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/enemies/combat/spawner.h"
@@ -66,8 +67,12 @@ Routine Spawner::bonuss() {
         if (Text* line = _bonusScoreText.get()) line->setText("Bonus Points: " + std::to_string(i * kPointsPerHit));
     }
     // The count-up ends on bonus_points x 100; the award is 100 more.
-    if (scoreManager* keeper = scoreManager::current.get())
-        keeper->updateScore(bonus_points * kPointsPerHit + kPointsPerHit);
+    const int award = bonus_points * kPointsPerHit + kPointsPerHit;
+    if (scoreManager* keeper = scoreManager::current.get()) keeper->updateScore(award);
+    if (trace::isOpen()) {
+        Text* hits = _numHitsScoreText.get();
+        trace::emit({{"ev", "bonusResult"}, {"hits", hits ? hits->text() : ""}, {"award", award}});
+    }
     co_await waitSeconds(1);
     if (entity().parent()) destroySelf();
 }

@@ -1,6 +1,6 @@
 #include "game/enemies/flight/dual_wing.h"
 
-#include "game/enemies/combat/named_component.h"
+#include "game/enemies/bonus/bonus_path.h"
 #include "game/enemies/flight/marker_manager.h"
 #include "platform/core/fields.h"
 #include "platform/core/world.h"
@@ -18,8 +18,7 @@ void DualWing::onCreate() {
 
 void DualWing::fixedUpdate() {
     if (!leader) {
-        // The bonus path belongs to the bonus stage, which may not be part of the build.
-        if (Component* path = componentNamed(entity(), "BonusPath")) path->setEnabled(true);
+        if (auto* path = getComponent<BonusPath>()) path->setEnabled(true);
         world().destroy(this);
         return;
     }

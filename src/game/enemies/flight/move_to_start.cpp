@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "game/audio/sound_manager.h"
-#include "game/enemies/combat/bonus_points.h"
+#include "game/enemies/bonus/bonus_points.h"
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/combat/capture_player.h"
 #include "game/enemies/combat/enemy_fire.h"

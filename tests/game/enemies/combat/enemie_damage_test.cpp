@@ -3,7 +3,7 @@
 // group's reward.
 #include <gtest/gtest.h>
 
-#include "game/enemies/combat/bonus_points.h"
+#include "game/enemies/bonus/bonus_points.h"
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/combat/named_component.h"
 #include "game/fixtures/waves/waves_scene.h"

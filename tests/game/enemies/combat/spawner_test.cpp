@@ -346,6 +346,7 @@ TEST_F(Spawners, TheBonusResultCountsUpAndAwardsTheHits) {
         int counted, award;
     };
     const Case cases[] = {{40, false, "Number of hits: 50", true, 5000, 5100},
+                          {39, false, "Total Hits: 39", false, 3900, 4000},
                           {12, false, "Total Hits: 12", false, 1200, 1300},
                           {45, true, "Total Hits: 45", false, 4500, 4600}};
     Entity* panel = world().findWithTag("bonusRoundScore");
