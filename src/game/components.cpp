@@ -25,11 +25,19 @@
 #include "game/enemies/flight/move_to_start.h"
 #include "game/enemies/flight/path_holders.h"
 #include "game/enemies/flight/scene_markers.h"
+#include "game/flow/app_manager.h"
+#include "game/flow/color_picker.h"
+#include "game/flow/confirm_panel.h"
 #include "game/flow/flags_lives_manager.h"
+#include "game/flow/formation_loop.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_play_buttons.h"
+#include "game/flow/level_selector.h"
+#include "game/flow/lr_trail_select.h"
 #include "game/flow/next_level.h"
+#include "game/flow/quit_app.h"
 #include "game/flow/score_manager.h"
+#include "game/flow/tip_swapper.h"
 #include "game/flow/ui_manager.h"
 #include "game/flow/wave_spawner.h"
 #include "game/player/auto_fire.h"
@@ -56,12 +64,15 @@ void registerGameComponents(Registry& r) {
     r.add<_bg_scroller>("_bg_scroller");
     r.add<AttackEnabled>("AttackEnabled");
     r.add<autoFire>("autoFire");
+    r.add<AppManager>("AppManager");
     r.add<Autopilot>("Autopilot");
     r.add<BgColor>("BgColor");
     r.add<bonusPoints>("bonusPoints");
     r.add<bonusPointSpawnManager>("bonusPointSpawnManager");
     r.add<CamFollow>("CamFollow");
     r.add<CapturePlayer>("CapturePlayer");
+    r.add<ColorPicker>("ColorPicker");
+    r.add<ConfirmPanel>("ConfirmPanel");
     r.add<coin>("coin");
     r.add<destroyPoints>("destroyPoints");
     r.add<DestroyThis>("DestroyThis");
@@ -81,9 +92,12 @@ void registerGameComponents(Registry& r) {
     r.add<FixedJoystick>("FixedJoystick");
     r.add<FlagsLivesManager>("FlagsLivesManager");
     r.add<FollowSideWing>("FollowSideWing");
+    r.add<FormationLoop>("FormationLoop");
     r.add<GameManager>("GameManager");
     r.add<GamePlayButtons>("GamePlayButtons");
     r.add<invader_controller>("invader_controller");
+    r.add<levelSelector>("levelSelector");
+    r.add<LRTrailSelect>("LRTrailSelect");
     r.add<InvaderAttackDive>("InvaderAttackDive");
     r.add<MarkerManager>("MarkerManager");
     r.add<MenuPilot>("MenuPilot");
@@ -96,6 +110,7 @@ void registerGameComponents(Registry& r) {
     r.add<PlayerController>("PlayerController");
     r.add<PowerupDespawner>("PowerupDespawner");
     r.add<PowerupManager>("PowerupManager");
+    r.add<QuitApp>("QuitApp");
     r.add<ProjectileController>("ProjectileController");
     r.add<rotateMe>("rotateMe");
     r.add<scoreManager>("scoreManager");
@@ -104,6 +119,7 @@ void registerGameComponents(Registry& r) {
     r.add<specialPointsVFX>("specialPointsVFX");
     r.add<SuperPowerup>("SuperPowerup");
     r.add<textTweener>("textTweener");
+    r.add<tipSwapper>("tipSwapper");
     r.add<UIManager>("UIManager");
     r.add<waveSpawner>("waveSpawner");
     r.add<XMLParser>("XMLParser");

@@ -11,6 +11,7 @@ std::function<double()> g_clock;
 
 void quit() { g_quit = true; }
 bool quitRequested() { return g_quit; }
+void cancelQuit() { g_quit = false; }
 const char* version() { return SF_VERSION; }
 
 void openURL(const std::string& url) {

@@ -7,6 +7,7 @@ namespace sf::app {
 
 void quit();
 bool quitRequested();
+void cancelQuit();  // forgets a request: tests run many sessions in one process
 const char* version();
 // Hands the address to the host's opener (the desktop's browser); logs it either way.
 void openURL(const std::string& url);
