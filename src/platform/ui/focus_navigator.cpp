@@ -5,9 +5,11 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/placement.h"
+#include "platform/ui/scroll_view.h"
 
 namespace sf {
 
@@ -25,12 +27,31 @@ Vec2 direction(FocusMove m) {
     return {0, 0};
 }
 
+ScrollView* scrollerOf(const Entity& e) {
+    for (const Entity* p = e.parent(); p; p = p->parent())
+        if (auto* s = p->getComponent<ScrollView>(); s && s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+bool within(const Entity& e, const Entity& ancestor) {
+    for (const Entity* p = &e; p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
+// A button scrolled out of its list's view still counts while the list itself can be touched.
 bool reachable(const Button& b, const std::vector<Canvas*>& canvases, UiRect& rect) {
-    if (!b.interactable || !b.isActiveAndEnabled() || b.entity().isDestroying()) return false;
+    if (!b.focusable || !b.interactable || !b.isActiveAndEnabled() || b.entity().isDestroying()) return false;
     rect = placeOf(b.entity()).screen();
     if (rect.w <= 0 || rect.h <= 0) return false;
-    UiHit hit = raycast(canvases, rect.center());
-    return hit.widget == &b;
+    if (raycast(canvases, rect.center()).widget == &b) return true;
+    const ScrollView* list = scrollerOf(b.entity());
+    if (!list) return false;
+    const RectTransform* view = list->viewport.isNone() ? list->getComponent<RectTransform>() : list->viewport.get();
+    if (!view) return false;
+    // Nothing over the middle of the view but the list's own parts (or nothing at all).
+    const UiHit hit = raycast(canvases, view->screenRect().center());
+    return !hit.graphic || within(hit.graphic->entity(), list->entity());
 }
 
 }  // namespace
@@ -95,11 +116,30 @@ void FocusNavigator::update(const Input& in, const std::vector<Canvas*>& canvase
                     frame_ = rects[i];
                 }
             }
-        } else if (auto i = nearest(frame_, *move, rects)) {
-            focused_ = live[*i];
-            frame_ = rects[*i];
+        } else {
+            // Within a list first: its far end lies beyond the buttons around it.
+            std::vector<size_t> pick;
+            std::vector<UiRect> among;
+            if (const ScrollView* list = scrollerOf(focused_->entity()))
+                for (size_t i = 0; i < live.size(); ++i)
+                    if (scrollerOf(live[i]->entity()) == list) {
+                        pick.push_back(i);
+                        among.push_back(rects[i]);
+                    }
+            std::optional<size_t> to;
+            if (auto j = nearest(frame_, *move, among)) to = pick[*j];
+            else to = nearest(frame_, *move, rects);
+            if (to) {
+                focused_ = live[*to];
+                frame_ = rects[*to];
+            }
         }
     }
+    if (move && focused_)
+        if (ScrollView* list = scrollerOf(focused_->entity())) {
+            list->reveal(frame_);
+            frame_ = placeOf(focused_->entity()).screen();
+        }
     if (press && focused_) focused_->click();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Keyboard and gamepad drive the UI: arrows or the d-pad move the focus to the nearest reachable
 // button in that direction, Enter or the pad's A clicks it. A button is reachable when it is
-// interactable and a touch at its centre would land on it, so a popup over a screen keeps the
-// focus inside the popup. Nothing is focused until the first move; the frame is drawn on top.
+// focusable, interactable and a touch at its centre would land on it, so a popup over a screen
+// keeps the focus inside the popup. Nothing is focused until the first move; the frame is drawn
+// on top.
 #include <optional>
 #include <vector>
 

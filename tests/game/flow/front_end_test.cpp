@@ -18,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 using namespace sf;
 using namespace sf::game;
@@ -214,6 +215,32 @@ TEST_F(FrontEnd, TheTipAtExactlyOneHalfIsTheSecond) {
         EXPECT_TRUE(tips->children()[size_t(shown)]->activeSelf()) << r;
         EXPECT_FALSE(tips->children()[size_t(1 - shown)]->activeSelf()) << r;
     }
+}
+
+TEST_F(FrontEnd, KeysWalkTheTrailDownToLevelOneScrollingItIntoViewAndEnterPlaysIt) {
+    prefs().setInt("arcade", 30);
+    h.open("LevelSelect");
+    h.frames(62 + 90);  // set-up, then the scroll to level 30
+    auto* sel = h.world().findObjectOfType<levelSelector>();
+    ASSERT_TRUE(sel);
+    const UiSystem* ui = h.world().service<UiSystem>();
+    ASSERT_TRUE(ui);
+    key("down");
+    EXPECT_EQ(ui->focus().focused(), sel->levelButton[29].get()) << "the first move takes the newest, at the top";
+    for (int i = 0; i < 29; ++i) key("down");
+    ASSERT_EQ(ui->focus().focused(), sel->levelButton[0].get()) << "one level a press, through the list's hidden part";
+    const float y = placeOf(sel->levelButton[0]->entity()).screen().center().y;
+    EXPECT_GT(y, 80);
+    EXPECT_LT(y, 830);
+    key("down");
+    ASSERT_TRUE(ui->focus().focused());
+    EXPECT_EQ(ui->focus().focused()->entity().name, "BackButton") << "past the list's end the focus leaves it";
+    key("up");
+    key("return");
+    for (int i = 0; i < 240 && h.world().activeScene() != "BossMode"; ++i) h.frames(1);
+    ASSERT_EQ(h.world().activeScene(), "BossMode");
+    h.frames(3);
+    EXPECT_EQ(GameManager::current->level, 0);
 }
 
 }  // namespace

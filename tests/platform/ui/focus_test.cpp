@@ -12,6 +12,7 @@ struct Spot {
     std::string name;
     Vec2 pos;
     bool interactable = true;
+    bool focusable = true;
 };
 
 struct FocusCase {
@@ -39,13 +40,19 @@ protected:
 
 // A column of three with a pair beside the middle one.
 const std::vector<Spot> kMenu = {{"top", {0, 400}}, {"mid", {0, 0}}, {"bottom", {0, -400}}, {"side", {400, 20}}};
+// A play screen: a control up top that the keys must leave alone, a window's button below it.
+const std::vector<Spot> kPlay = {{"autoFire", {300, 700}, true, false}, {"next", {0, 0}}};
 // A grid of 2x2 with the top right locked.
 const std::vector<Spot> kGrid = {{"a", {-200, 200}}, {"b", {200, 200}, false}, {"c", {-200, -200}}, {"d", {200, -200}}};
 
 TEST_P(Focus, ArrowsMoveToTheNearestReachableButton) {
     const FocusCase& c = GetParam();
     Entity* cv = canvas();
-    for (const Spot& s : c.layout) button(cv, s.name, {.pos = s.pos, .size = {200, 120}})->interactable = s.interactable;
+    for (const Spot& s : c.layout) {
+        Button* b = button(cv, s.name, {.pos = s.pos, .size = {200, 120}});
+        b->interactable = s.interactable;
+        b->focusable = s.focusable;
+    }
     frame();
     for (const std::string& k : c.keys) pressKey(k);
     EXPECT_EQ(focusedName(), c.focused) << c.what;
@@ -64,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusCase{"a locked button is passed over", kGrid, {"down", "right"}, "d"},
                       FocusCase{"down from the top left", kGrid, {"down", "down"}, "c"},
                       FocusCase{"then right", kGrid, {"down", "down", "right"}, "d"},
-                      FocusCase{"up past the locked one goes on diagonally", kGrid, {"down", "down", "right", "up"}, "a"}),
+                      FocusCase{"up past the locked one goes on diagonally", kGrid, {"down", "down", "right", "up"}, "a"},
+                      FocusCase{"a play control is never focused", kPlay, {"up", "up", "right"}, "next"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Focus, EnterClicksTheFocusedButtonOnly) {
