@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,15 @@ namespace {
 
 constexpr const char* kStartScene = "Start";
 constexpr double kHeadlessFrame = 1.0 / 60;
+constexpr int kQuitFrames = 10;  // enough for a scene switch and the new scene's first frames
+
+// SIGTERM and SIGINT only raise this; the frame loop turns it into the game's quit.
+volatile std::sig_atomic_t g_signalled = 0;
+void onSignal(int) { g_signalled = 1; }
+void catchSignals() {
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+}
 
 fs::path findContent(const Options& o) {
     std::error_code ec;
@@ -109,13 +119,14 @@ private:
     int count_ = 0;
 };
 
-// Esc backs out: from the menu out of the game, from other screens but play to the menu. Read from the
-// frame's input, so a replay backs out where the session did.
+// Esc backs out: from the start-up scene out of the game, from other screens but the menu (which
+// asks first, in its own scene) and play (which pauses) to the menu. Read from the frame's input,
+// so a replay backs out where the session did.
 void backOut(World& world, const Input& input) {
     if (!input.keyDown("escape")) return;
-    if (world.activeScene() == "Menu" || world.activeScene() == "Start") app::quit();
-    // The play scenes take Esc themselves: it pauses them.
-    else if (world.activeScene() != "ClassicMode" && world.activeScene() != "BossMode") world.loadScene("Menu");
+    const std::string& scene = world.activeScene();
+    if (scene == "Start") app::quit();
+    else if (scene != "Menu" && scene != "ClassicMode" && scene != "BossMode") world.loadScene("Menu");
 }
 
 // Kept by the run; says where the recording is when the run ends on an error.
@@ -187,6 +198,7 @@ public:
         shots_.after(world_.time().frameCount);
         recording_.frame(dt, world_, engine_.input());
         backOut(world_, engine_.input());
+        if (g_signalled) app::quit();
         if (world_.time().realtime + 1e-9 >= nextState_) {
             trace::emit(stateSnapshot(world_));
             nextState_ += 1.0;
@@ -253,6 +265,18 @@ void runWindowed(FrameLoop& loop, Engine& engine, Screenshots& shots, const Opti
     }
 }
 
+// However the quit came (window, Esc, a signal, the game itself), the game hears of it first, and
+// a clean-up scene it switches to gets its first frames before the store is flushed.
+void quitPath(Engine& engine, FrameLoop& loop) {
+    if (!app::quitRequested()) return;
+    engine.announceQuit();
+    World& world = engine.world();
+    auto step = [&] { loop.frame(kHeadlessFrame, world.time().realtime + kHeadlessFrame); };
+    int f = 0;
+    for (; f < kQuitFrames && world.sceneSwitchPending(); ++f) step();
+    if (f > 0 && !world.sceneSwitchPending()) step();  // the new scene's first frame
+}
+
 // The last state on the trace, and what the run did on stderr.
 void finish(Engine& engine, const Screenshots& shots, std::chrono::steady_clock::time_point wallStart) {
     World& world = engine.world();
@@ -301,6 +325,7 @@ int run(const Options& opts) {
         engine.input().setScript(std::move(*script));
     }
     if (!headless) startWindowed(wallStart);
+    catchSignals();  // after the engine's start-up, which may install handlers of its own
 
     if (opts.autopilot) game::enableAutopilot(world);
     if (opts.autopilot && opts.scene.empty()) game::enableMenuPilot(world);
@@ -309,6 +334,7 @@ int run(const Options& opts) {
     FrameLoop loop(engine, shots, recording);
     if (headless) runHeadless(loop, steps, limit);
     else runWindowed(loop, engine, shots, opts, limit, wallStart);
+    quitPath(engine, loop);
     finish(engine, shots, wallStart);
     return 0;
 }

@@ -42,11 +42,19 @@
 #include "game/enemies/hazards/enemy_hp.h"
 #include "game/enemies/hazards/smooth_sine_movement.h"
 #include "game/enemies/hazards/spawn_enemy_grid.h"
+#include "game/flow/app_manager.h"
+#include "game/flow/color_picker.h"
+#include "game/flow/confirm_panel.h"
 #include "game/flow/flags_lives_manager.h"
+#include "game/flow/formation_loop.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/game_play_buttons.h"
+#include "game/flow/level_selector.h"
+#include "game/flow/lr_trail_select.h"
 #include "game/flow/next_level.h"
+#include "game/flow/quit_app.h"
 #include "game/flow/score_manager.h"
+#include "game/flow/tip_swapper.h"
 #include "game/flow/ui_manager.h"
 #include "game/flow/wave_spawner.h"
 #include "game/menus/chest_opener.h"
@@ -80,6 +88,7 @@ namespace sf::game {
 
 void registerGameComponents(Registry& r) {
     r.add<_bg_scroller>("_bg_scroller");
+    r.add<AppManager>("AppManager");
     r.add<Armaggedon>("Armaggedon");
     r.add<AttackEnabled>("AttackEnabled");
     r.add<autoFire>("autoFire");
@@ -97,6 +106,8 @@ void registerGameComponents(Registry& r) {
     r.add<ChestOpener>("ChestOpener");
     r.add<ClonePlayerAnimation>("ClonePlayerAnimation");
     r.add<coin>("coin");
+    r.add<ColorPicker>("ColorPicker");
+    r.add<ConfirmPanel>("ConfirmPanel");
     r.add<CurrentShipManager>("CurrentShipManager");
     r.add<dayClock>("dayClock");
     r.add<destroyGroup>("destroyGroup");
@@ -121,10 +132,13 @@ void registerGameComponents(Registry& r) {
     r.add<FixedJoystick>("FixedJoystick");
     r.add<FlagsLivesManager>("FlagsLivesManager");
     r.add<FollowSideWing>("FollowSideWing");
+    r.add<FormationLoop>("FormationLoop");
     r.add<GameManager>("GameManager");
     r.add<GamePlayButtons>("GamePlayButtons");
     r.add<invader_controller>("invader_controller");
     r.add<InvaderAttackDive>("InvaderAttackDive");
+    r.add<levelSelector>("levelSelector");
+    r.add<LRTrailSelect>("LRTrailSelect");
     r.add<MarkerManager>("MarkerManager");
     r.add<MenuPilot>("MenuPilot");
     r.add<MoveAttack>("MoveAttack");
@@ -140,6 +154,7 @@ void registerGameComponents(Registry& r) {
     r.add<PowerupDespawner>("PowerupDespawner");
     r.add<PowerupManager>("PowerupManager");
     r.add<ProjectileController>("ProjectileController");
+    r.add<QuitApp>("QuitApp");
     r.add<rotateMe>("rotateMe");
     r.add<scoreManager>("scoreManager");
     r.add<ShipMenuSystem>("ShipMenuSystem");
@@ -150,6 +165,7 @@ void registerGameComponents(Registry& r) {
     r.add<specialPointsVFX>("specialPointsVFX");
     r.add<SuperPowerup>("SuperPowerup");
     r.add<textTweener>("textTweener");
+    r.add<tipSwapper>("tipSwapper");
     r.add<UIManager>("UIManager");
     r.add<waveSpawner>("waveSpawner");
     r.add<XMLParser>("XMLParser");

@@ -1,11 +1,13 @@
 #include "services/components.h"
 
+#include "services/ads/gdpr_check.h"
 #include "services/online/gg_ps.h"
 #include "platform/core/registry.h"
 
 namespace sf {
 
 void registerServicesComponents(Registry& r) {
+    r.add<GDPRCheck>("GDPRCheck");
     r.add<ggPS>("ggPS");
 }
 

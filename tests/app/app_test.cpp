@@ -11,6 +11,12 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -204,12 +210,13 @@ TEST_F(AppTest, AutopilotWithoutASceneStartsAClassicGameFromTheMenu) {
 
 // A session recorded in a window under Xvfb (tests/app/fixtures/replay): a click past the card,
 // a click on the classic button, the right arrow held, a shot, the left arrow. Played headless
-// it comes out frame for frame the same each time, with the clicks and keys taking effect.
+// (by a player who answered the consent popup before) it comes out frame for frame the same
+// each time, with the clicks and keys taking effect.
 TEST_F(AppTest, TheCheckedInRecordingReplaysFrameForFrame) {
     const std::string session = std::string(SF_SOURCE_DIR) + "/tests/app/fixtures/replay/session.jsonl";
     std::string traces[2];
     for (int i = 0; i < 2; ++i) {
-        fs::remove(dir / "prefs.json");
+        std::ofstream(dir / "prefs.json") << "{\"version\": 1, \"values\": {\"npa\": {\"int\": 1}}}";
         const fs::path t = dir / ("replay" + std::to_string(i) + ".jsonl");
         Result r = runGame("--headless --input " + session + " " + prefs() + " --trace " + t.string());
         ASSERT_EQ(r.code, 0) << r.out;
@@ -250,6 +257,43 @@ TEST_F(AppTest, BadInputScriptIsBadUsage) {
     Result r = runGame("--headless --seconds 1 " + prefs() + " --input " + (dir / "bad.jsonl").string());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("bad.jsonl:1:"), std::string::npos) << r.out;
+}
+
+// SIGTERM in the middle of play goes the quit path: a clean exit, and the store on disk holds the
+// score and coins the run had reached.
+TEST_F(AppTest, SigtermDuringPlayQuitsCleanlyAndKeepsTheScore) {
+    const fs::path trace = dir / "t.jsonl";
+    const std::string cmd = std::string("exec ") + SF_SWARMFRONT + " --headless --autopilot --scene ClassicMode --seconds 100000 --seed 4 " +
+                            prefs() + " --trace " + trace.string() + " >" + (dir / "log.txt").string() + " 2>&1";
+    pid_t game = fork();
+    if (game == 0) {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(game, 0);
+    auto lastReading = [&](const std::string& key) {
+        const std::string t = slurp(trace), k = "\"" + key + "\":";
+        size_t at = t.rfind(k);
+        return at == std::string::npos ? -1 : std::atoi(t.c_str() + at + k.size());  // a line half written reads 0
+    };
+    for (int i = 0; i < 600 && lastReading("score") <= 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int score = lastReading("score"), coins = lastReading("coins");
+    ASSERT_GT(score, 0) << "the autopilot scored nothing: " << slurp(dir / "log.txt");
+    kill(game, SIGTERM);
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of quitting";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << slurp(dir / "log.txt");
+    const std::string stored = slurp(dir / "prefs.json");
+    auto storedInt = [&](const std::string& key) {
+        size_t at = stored.find("\"" + key + "\"");
+        if (at != std::string::npos) at = stored.find("\"int\":", at);
+        return at == std::string::npos ? -1 : std::atoi(stored.c_str() + at + 6);
+    };
+    EXPECT_GE(storedInt("HiScore"), score) << stored;
+    EXPECT_GE(storedInt("coinScoreValue"), coins) << stored;
+    EXPECT_EQ(storedInt("lives"), 2) << stored;             // the clean-up scene ran
+    EXPECT_EQ(stored.find("currentArcadeScore"), std::string::npos) << stored;
 }
 
 }  // namespace

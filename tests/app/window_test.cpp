@@ -34,6 +34,9 @@ pid_t spawn(const std::string& cmd) {
 
 using sf::test::slurp;
 
+// A player who has answered the consent popup of the first start: the menu is open to clicks.
+void answeredConsent(const fs::path& prefs) { std::ofstream(prefs) << "{\"version\": 1, \"values\": {\"npa\": {\"int\": 1}}}"; }
+
 // A private Xvfb on a display number it picks itself (-displayfd), so tests running side by side
 // never share one; stopped with the object.
 class XServer {
@@ -99,6 +102,8 @@ TEST(Window, ARecordedSessionReplaysHeadlessWithTheSameTrace) {
     if (!x.up()) GTEST_SKIP() << "Xvfb did not start";
     const std::string env = x.env();
     const fs::path rec = dir / "rec.jsonl";
+    answeredConsent(dir / "p.json");
+    answeredConsent(dir / "p2.json");
     pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --seconds 8 --prefs " + (dir / "p.json").string() +
                        " --record " + rec.string() + " --trace " + (dir / "live.jsonl").string() + " >" +
                        (dir / "log.txt").string() + " 2>&1");
@@ -144,6 +149,7 @@ TEST(Window, ButtonsStayClickableAcrossFullScreenToggles) {
         XServer x(dir);
         if (!x.up()) GTEST_SKIP() << "Xvfb did not start";
         const std::string env = x.env();
+        answeredConsent(dir / "p.json");
         pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --scene Menu --seconds 9 --seed 1 --prefs " +
                            (dir / "p.json").string() + " --trace " + (dir / "t.jsonl").string() + " >" +
                            (dir / "log.txt").string() + " 2>&1");

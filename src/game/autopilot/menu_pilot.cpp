@@ -19,7 +19,12 @@ constexpr int kTouch = 0;
 
 void MenuPilot::update() {
     Input* input = world().service<Input>();
-    Entity* e = world().activeScene() == "Menu" ? world().find("Canvas/ClassicButton") : nullptr;
+    Entity* e = nullptr;
+    if (world().activeScene() == "Menu") {
+        // The consent popup of a first start is answered before play.
+        Entity* consent = world().find("Canvas/Consent");
+        e = world().find(consent && consent->activeInHierarchy() ? "Canvas/Consent/Panel/Accept" : "Canvas/MainMenu/ClassicButton");
+    }
     Button* button = e ? e->getComponent<Button>() : nullptr;
     if (!input || !button || !button->interactable) {
         onMenu_ = 0;

@@ -19,7 +19,8 @@ void GamePlayButtons::describe(ClassBuilder<GamePlayButtons>& c) {
         .field("app_version", &GamePlayButtons::app_version).field("loader", &GamePlayButtons::loader)
         .field("_loadingSlider", &GamePlayButtons::_loadingSlider);
     c.method("play_Game", &GamePlayButtons::play_Game).method("play_ARCADEMODE", &GamePlayButtons::play_ARCADEMODE)
-        .method("_play_LevelSelect", &GamePlayButtons::_play_LevelSelect).method("quitGame", &GamePlayButtons::quitGame);
+        .method("_play_LevelSelect", &GamePlayButtons::_play_LevelSelect).method("quitGame", &GamePlayButtons::quitGame)
+        .method("toMenu", &GamePlayButtons::toMenu);
 }
 
 void GamePlayButtons::onStart() {
@@ -51,6 +52,11 @@ Routine GamePlayButtons::loadScene(std::string scene) {
         co_await waitNextFrame();
     }
     co_await waitNextFrame();
+}
+
+void GamePlayButtons::toMenu() {
+    if (SoundManager::instance) SoundManager::instance->PlaySound("button_click");
+    world().loadScene("Menu");
 }
 
 void GamePlayButtons::quitGame() {

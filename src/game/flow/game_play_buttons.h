@@ -32,6 +32,7 @@ public:
     void play_ARCADEMODE();
     void _play_LevelSelect();
     void quitGame();
+    void toMenu();  // back from the level select
 
 private:
     void play(const std::string& scene);

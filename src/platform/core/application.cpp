@@ -36,6 +36,7 @@ bool anyInterfaceUp() {
 
 void quit() { g_quit = true; }
 bool quitRequested() { return g_quit; }
+void cancelQuit() { g_quit = false; }
 const char* version() { return SF_VERSION; }
 
 bool isWebAddress(const std::string& url) {

@@ -7,6 +7,7 @@ namespace sf::app {
 
 void quit();
 bool quitRequested();
+void cancelQuit();  // forgets a request: tests run many sessions in one process
 const char* version();
 // Hands an http or https address to the host's opener (the desktop's browser, never a shell).
 // Anything else is refused and logged; false then, and when no opener is set.

@@ -151,6 +151,7 @@ public:
     // Load in the background; switches once progress reaches 1.
     SceneLoad* loadSceneAsync(const std::string& name);
     const std::string& activeScene() const { return sceneName_; }
+    bool sceneSwitchPending() const { return !pendingScene_.empty() || asyncLoad_; }
     // Load a scene right now, from outside the frame loop (start-up, tests).
     void openScene(const std::string& name);
 

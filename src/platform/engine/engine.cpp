@@ -44,6 +44,7 @@ struct Engine::Impl {
     UiSystem ui{world};
     std::unique_ptr<RendererUiPainter> painter;
     bool down = false;
+    bool quitAnnounced = false;
 
     explicit Impl(const EngineConfig& cfg) : content(cfg.content), prefs(cfg.prefs) {
         world.setContent(&content);
@@ -126,10 +127,16 @@ void Engine::frame(double realDt) {
     impl_->output.advance(realDt);
 }
 
+void Engine::announceQuit() {
+    if (impl_->quitAnnounced) return;
+    impl_->quitAnnounced = true;
+    impl_->world.broadcastQuit();
+}
+
 void Engine::shutdown() {
     if (impl_->down) return;
     impl_->down = true;
-    impl_->world.broadcastQuit();
+    announceQuit();
     impl_->prefs.flush();
     impl_->output.close();
 }

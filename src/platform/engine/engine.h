@@ -45,6 +45,8 @@ public:
 
     // One frame of `realDt` seconds; the null and WAV sound outputs mix exactly that much.
     void frame(double realDt);
+    // Every active component hears of the quit, once; shutdown() does it when nobody has.
+    void announceQuit();
     // Ends the run: quit callbacks, preference flush, the WAV file closed.
     void shutdown();
 

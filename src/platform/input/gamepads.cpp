@@ -64,6 +64,8 @@ void Gamepads::handle(const SDL_Event& e) {
                 bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) p->left = down;
                 else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) p->right = down;
+                else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) p->up = down;
+                else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) p->down = down;
                 else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) p->south = down;
             }
             return;
@@ -83,6 +85,8 @@ float Gamepads::stickX() const {
 
 bool Gamepads::dpadLeft() const { return std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.left; }); }
 bool Gamepads::dpadRight() const { return std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.right; }); }
+bool Gamepads::dpadUp() const { return std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.up; }); }
+bool Gamepads::dpadDown() const { return std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.down; }); }
 bool Gamepads::south() const { return std::any_of(pads_.begin(), pads_.end(), [](const Pad& p) { return p.south; }); }
 
 }  // namespace sf

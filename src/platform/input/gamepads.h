@@ -23,6 +23,8 @@ public:
     float stickX() const;
     bool dpadLeft() const;
     bool dpadRight() const;
+    bool dpadUp() const;
+    bool dpadDown() const;
     bool south() const;  // the bottom face button ("A")
 
     // Below the dead zone a stick reads 0; above it the rest of the travel is spread over 0..1.
@@ -33,7 +35,7 @@ private:
         SDL_JoystickID id;
         SDL_GameController* controller;
         float leftX = 0;
-        bool left = false, right = false, south = false;
+        bool left = false, right = false, up = false, down = false, south = false;
     };
     Pad* find(SDL_JoystickID id);
     std::vector<Pad> pads_;

@@ -13,6 +13,7 @@ void Button::describe(ClassBuilder<Button>& b) {
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor)
         .field("passTouches", &Button::passTouches)
+        .field("focusable", &Button::focusable)
         .field("onClick", &Button::onClick)
         .field("onDown", &Button::onDown)
         .field("onUp", &Button::onUp);

@@ -21,6 +21,7 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     bool passTouches = false;  // the game sees touches on it too (e.g. a fire area)
+    bool focusable = true;     // keys and the d-pad may move to it (not a play control)
     std::vector<UiCall> onClick, onDown, onUp;
     static void describe(ClassBuilder<Button>& b);
 

@@ -22,6 +22,20 @@ void ScrollView::clampContent() {
     if (dy != 0 && cp.parentMap.scale.y != 0) c->anchoredPosition.y += dy / cp.parentMap.scale.y;
 }
 
+void ScrollView::reveal(const UiRect& r) {
+    RectTransform* c = content.get();
+    RectTransform* v = viewport.isNone() ? getComponent<RectTransform>() : viewport.get();
+    if (!c || !v) return;
+    const UiRect vr = v->screenRect();
+    float dy = 0;
+    if (r.max().y > vr.max().y) dy = vr.max().y - r.max().y;
+    else if (r.y < vr.y) dy = vr.y - r.y;
+    const float scale = placeOf(c->entity()).parentMap.scale.y;
+    if (dy == 0 || scale == 0) return;
+    c->anchoredPosition.y += dy / scale;
+    clampContent();
+}
+
 void ScrollView::dragBegin(const PointerEvent& e) {
     if (RectTransform* c = content.get()) startY_ = c->anchoredPosition.y;
     startPointerY_ = e.pressPosition.y;  // the content stays under the finger from the press on

@@ -17,6 +17,8 @@ public:
     static void describe(ClassBuilder<ScrollView>& b);
 
     void clampContent();
+    // Scrolls the least distance that brings a screen rect (inside the content) into the viewport.
+    void reveal(const UiRect& screenRect);
     void onCreate() override;  // known to the UiSystem until destroyed
     void onDestroy() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/button.h"
+#include "platform/input/touch.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/vertical_layout.h"
@@ -23,7 +24,10 @@ static void erase(std::vector<T*>& v, T* p) {
 
 void UiSystem::remove(Canvas* c) { erase(known_, c); }
 void UiSystem::removeLayout(Component* c) { erase(layouts_, c); }
-void UiSystem::removeButton(Button* b) { erase(buttons_, b); }
+void UiSystem::removeButton(Button* b) {
+    erase(buttons_, b);
+    focus_.forget(b);
+}
 
 static int depth(const Entity& e) {
     int d = 0;
@@ -68,7 +72,10 @@ void UiSystem::refreshLooks() {
 void UiSystem::run(Stage stage, double) {
     if (stage == Stage::Input) {
         layout();  // hit tests need this frame's rects
-        if (Input* in = world_.service<Input>()) router_.route(*in, canvases_);
+        if (Input* in = world_.service<Input>()) {
+            router_.route(*in, canvases_);
+            focus_.update(*in, canvases_, buttons_);
+        }
         refreshLooks();  // a press shows at once
     } else if (stage == Stage::Render && painter_) {
         layout();
@@ -76,6 +83,7 @@ void UiSystem::run(Stage stage, double) {
         if (!painter_->painting()) return;  // a frame nobody sees (headless): nothing to walk for
         for (Canvas* c : canvases_)
             if (c->isActiveAndEnabled()) paintCanvas(*c, *painter_);
+        focus_.paint(*painter_, kLogicalScreen.y);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/pointer_router.h"
 
@@ -32,6 +33,8 @@ public:
     void run(Stage stage, double dt) override;
     // Touches currently held by a widget.
     size_t heldTouches() const { return router_.heldTouches(); }
+    // Keys and the d-pad move this focus between buttons.
+    const FocusNavigator& focus() const { return focus_; }
 
 private:
     void layout();
@@ -39,6 +42,7 @@ private:
     World& world_;
     UiPainter* painter_ = nullptr;
     PointerRouter router_;
+    FocusNavigator focus_;
     std::vector<Canvas*> known_;
     std::vector<Component*> layouts_;
     std::vector<Component*> layoutOrder_;  // this frame's, deepest first

@@ -306,7 +306,8 @@ TEST(PickupTemplates, TheEdgeCatcherTakesAPowerupThatFallsPastTheShip) {
 }
 
 TEST(MenuScene, ShowsTheVersionAndItsButtonsLoadThePlayScenes) {
-    for (auto [button, scene] : {std::pair{"ClassicButton", "ClassicMode"}, std::pair{"BossModeButton", "BossMode"}}) {
+    for (auto [button, scene] : {std::pair{"MainMenu/ClassicButton", "ClassicMode"}, std::pair{"MainMenu/BossModeButton", "BossMode"},
+                                 std::pair{"MainMenu/LevelSelectButton", "LevelSelect"}}) {
         test::Harness h{kContent};
         h.open("Menu");
         h.frames(2);
