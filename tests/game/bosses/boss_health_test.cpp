@@ -75,13 +75,13 @@ TEST_F(BossHealth, UnlocksTheFirstOfferedSkinNotYetUnlockedOncePerKill) {
         for (const std::string& k : c.stored) prefs().setString(k, "x");
         const size_t before = prefs().values().size();
         bossHealth* h = makeBoss(1, c.offers);
-        Entity* group = h->entity().parent();
+        const Ref<Entity> group(*h->entity().parent());  // weak: the death destroys it
         seconds(0.55);
         hit(*h);
         hit(*h);  // more shots land on the dying boss in the same frame
         hit(*h);
         seconds(1);
-        EXPECT_TRUE(group->isDestroying() || !world().find("BossGroup"));
+        EXPECT_TRUE(!group || group->isDestroying());
         EXPECT_EQ(prefs().values().size(), before + (c.key ? 1 : 0));
         if (c.key) {
             EXPECT_EQ(prefs().getString(c.key), c.value);
@@ -100,8 +100,9 @@ TEST_F(BossHealth, TheDeathSequenceRunsOnceAndShowersCoinsFromTheLivesLeft) {
         boss->startRoutine(boss->death(), "death");
         boss->startRoutine(boss->death(), "death");
         boss->startRoutine(boss->UnlockShip(), "UnlockShip");
-        Entity* group = boss->entity().parent();
+        const Ref<Entity> group(*boss->entity().parent());
         h.frames(20);
+        ASSERT_TRUE(group);
         EXPECT_FALSE(group->isDestroying());  // the blasts take about half a second
         EXPECT_EQ(score().scoreCount, before + 5000);
         const int n = coins();
