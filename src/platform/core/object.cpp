@@ -11,8 +11,10 @@ struct Table {
     std::vector<uint32_t> free;
     size_t live = 0;
 };
+// Never destroyed: an object may outlive the statics of this file (one owned by another static
+// is destroyed at exit in whatever order the statics die), and its destructor still needs the table.
 Table& table() {
-    static Table t;
+    static Table& t = *new Table;
     return t;
 }
 }  // namespace
