@@ -23,17 +23,7 @@
 #include "platform/pool/components.h"
 #include "platform/pool/pool.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the replaced pair is malloc/free
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "alloc_counter.h"
 
 namespace {
 

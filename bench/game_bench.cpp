@@ -32,17 +32,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "services/components.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the replaced pair is malloc/free
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "alloc_counter.h"
 
 namespace {
 
@@ -210,15 +200,20 @@ struct AttackLoad {
     }
 };
 
-void BusyAttackFrame(benchmark::State& st) {
+// The shipped content on a fresh preference file, every random draw from seed 1.
+sf::EngineConfig seededEngine(const char* prefsName) {
     registerClasses();
     sf::log::setQuiet(true);
     sf::rng().reseed(1);
     sf::EngineConfig cfg;
     cfg.content = std::string(SF_SOURCE_DIR) + "/content";
-    cfg.prefs = std::filesystem::temp_directory_path() / "sf-attack-bench-prefs.json";
+    cfg.prefs = std::filesystem::temp_directory_path() / prefsName;
     std::filesystem::remove(cfg.prefs);
-    sf::Engine engine(cfg);
+    return cfg;
+}
+
+void BusyAttackFrame(benchmark::State& st) {
+    sf::Engine engine(seededEngine("sf-attack-bench-prefs.json"));
     sf::World& w = engine.world();
     sf::game::enableAutopilot(w);
     w.openScene("ClassicMode");
@@ -253,14 +248,7 @@ BENCHMARK(BusyAttackFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 // A boss stage under load: the perched boss with its formation escort, its emitters and gun
 // firing, and `n` pattern bullets topped up before each frame, with sixty player shots.
 void BusyBossFrame(benchmark::State& st) {
-    registerClasses();
-    sf::log::setQuiet(true);
-    sf::rng().reseed(1);
-    sf::EngineConfig cfg;
-    cfg.content = std::string(SF_SOURCE_DIR) + "/content";
-    cfg.prefs = std::filesystem::temp_directory_path() / "sf-boss-bench-prefs.json";
-    std::filesystem::remove(cfg.prefs);
-    sf::Engine engine(cfg);
+    sf::Engine engine(seededEngine("sf-boss-bench-prefs.json"));
     sf::World& w = engine.world();
     sf::game::enableAutopilot(w);
     w.openScene("BossMode");
