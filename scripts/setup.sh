@@ -55,5 +55,5 @@ sf_build() {  # $1 = ON to build tests and benchmarks
       ${sf_cmake_flags[@]+"${sf_cmake_flags[@]}"} >/dev/null
     echo "$tests" > "$SF_BUILD/.sf-tests"
   fi
-  cmake --build "$SF_BUILD" --parallel "$(nproc)"
+  cmake --build "$SF_BUILD" --parallel "${SF_JOBS:-$(nproc)}"
 }
