@@ -15,6 +15,7 @@ struct Options {
     double screenshotEvery = 0;
     double fps = 0;                     // window frame cap; 0: the display's refresh rate
     bool autopilot = false, fullscreen = false;
+    bool autotest = false;              // drive menu, level select and boss mode unattended
 };
 
 // Fills `opts` from argv. Returns -1 to go on, or the exit code for --help, --version and bad

@@ -24,12 +24,15 @@
 #include "platform/core/world.h"
 #include "game/autopilot/autopilot.h"
 #include "game/autopilot/menu_pilot.h"
+#include "game/flow/fire_base_testing.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
+#include "platform/leaderboard/leaderboard_service.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "services/online/leaderboard_provider.h"
 
 namespace fs = std::filesystem;
 
@@ -308,8 +311,11 @@ int run(const Options& opts) {
     recording.open(opts.record, seed);
 
     bool headless = opts.headless || !displayAvailable();
-    Engine engine(engineConfig(opts, headless));
+    const EngineConfig cfg = engineConfig(opts, headless);
+    std::unique_ptr<LeaderboardService> leaderboard = makeLeaderboardService(cfg.prefs);  // outlives the engine
+    Engine engine(cfg);
     World& world = engine.world();
+    world.setService(leaderboard.get());
     // Headless runs (and recorded ones) live on the frame clock, so a replay traces the same values.
     if (headless || recording.recorder) {
         app::setStartupClock([&world] { return world.time().realtime; });
@@ -330,6 +336,7 @@ int run(const Options& opts) {
     if (opts.autopilot) game::enableAutopilot(world);
     if (opts.autopilot && opts.scene.empty()) game::enableMenuPilot(world);
     world.openScene(opts.scene.empty() ? kStartScene : opts.scene);
+    if (opts.autotest) game::enableFireBaseTesting(world);  // its first frame notes the scene just opened
     double limit = opts.seconds >= 0 ? opts.seconds : (headless && steps.empty() ? 60.0 : 1e300);
     FrameLoop loop(engine, shots, recording);
     if (headless) runHeadless(loop, steps, limit);

@@ -45,6 +45,7 @@
 #include "game/flow/app_manager.h"
 #include "game/flow/color_picker.h"
 #include "game/flow/confirm_panel.h"
+#include "game/flow/fire_base_testing.h"
 #include "game/flow/flags_lives_manager.h"
 #include "game/flow/formation_loop.h"
 #include "game/flow/game_manager.h"
@@ -129,6 +130,7 @@ void registerGameComponents(Registry& r) {
     r.add<ExplosionFit>("ExplosionFit");
     r.add<FadeAudioSource>("FadeAudioSource");
     r.add<FingerMoveOffset>("FingerMoveOffset");
+    r.add<FireBaseTesting>("FireBaseTesting");
     r.add<FixedJoystick>("FixedJoystick");
     r.add<FlagsLivesManager>("FlagsLivesManager");
     r.add<FollowSideWing>("FollowSideWing");

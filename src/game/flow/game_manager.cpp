@@ -6,6 +6,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/pref_keys.h"
 #include "game/flow/score_manager.h"
+#include "game/flow/score_submit.h"
 #include "game/flow/ui_manager.h"
 #include "game/player/player_controller.h"
 #include "platform/core/fields.h"
@@ -225,6 +226,7 @@ void GameManager::Restart() {
 }
 
 void GameManager::showVideoReward() {
+    submitBestScore(world());  // the game is over unless a continue is bought
     startRoutine(scoreUP(), "scoreUP");
     if (rewardVideo && !rewardVideo->activeSelf()) {
         rewardVideo->setActive(true);

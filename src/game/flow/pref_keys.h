@@ -42,6 +42,9 @@ inline constexpr std::string_view timer = "timer";
 // text: tick count (100 ns since 0001-01-01) of the last chest opening, unsigned decimal.
 inline constexpr std::string_view LastChestOpen = "LastChestOpen";
 
+// text: this player's id on the leaderboards, made once at the first score sent.
+inline constexpr std::string_view playerId = "playerId";
+
 // text: ship skin n (1..7) unlocked, holding "ship<n>"; absent = locked.
 inline std::string shipUnlocked(int n) { return "ship" + std::to_string(n) + "unlocked"; }
 inline std::string shipUnlockedValue(int n) { return "ship" + std::to_string(n); }

@@ -14,6 +14,7 @@
 #include "platform/engine/ui_painter.h"
 #include "platform/input/input.h"
 #include "platform/input/input_driver.h"
+#include "platform/leaderboard/leaderboard_service.h"
 #include "platform/physics/physics_system.h"
 #include "platform/pool/pool.h"
 #include "platform/render/atlas.h"
@@ -123,6 +124,8 @@ ObjectPool& Engine::pool() { return impl_->pool; }
 Input& Engine::input() { return impl_->input; }
 
 void Engine::frame(double realDt) {
+    // The leaderboard's answers land between frames, never inside the call that asked.
+    if (auto* board = impl_->world.service<LeaderboardService>()) board->poll();
     impl_->world.frame(realDt);
     impl_->output.advance(realDt);
 }
