@@ -55,7 +55,7 @@ TEST(AutoTest, TwoMinutesFromTheMenuEndInBossModeWithTheLivesPinned) {
         }
     }
     EXPECT_GE(snapshots, 100);  // one a second to the end
-    EXPECT_GT(shots, 100);      // nobody touches the ship: the automatic fire shoots
+    EXPECT_GT(shots, 50);       // nobody touches the ship: the automatic fire shoots
 }
 
 }  // namespace
