@@ -63,7 +63,7 @@ int parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--record", o.record, "Record the session's input into FILE (replay: --headless --input FILE)");
     cli.add_flag("--autopilot", o.autopilot, "Let the built-in pilot play");
     cli.add_flag("--autotest", o.autotest,
-                 "Automated test run: from the menu through level select into boss mode, lives pinned at 999");
+                 "Automated test run: from the menu (or --scene) through level select into boss mode, lives pinned at 999");
     cli.add_option("--audio-out", o.audioOut, "Mix the run's sound into FILE.wav");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
     cli.add_option("--fps", o.fps, "Cap the window at N frames per second (default: the display's refresh rate)")

@@ -335,7 +335,8 @@ int run(const Options& opts) {
 
     if (opts.autopilot) game::enableAutopilot(world);
     if (opts.autopilot && opts.scene.empty()) game::enableMenuPilot(world);
-    world.openScene(opts.scene.empty() ? kStartScene : opts.scene);
+    // The automated test run walks from the menu unless told to start elsewhere.
+    world.openScene(!opts.scene.empty() ? opts.scene : opts.autotest ? "Menu" : kStartScene);
     if (opts.autotest) game::enableFireBaseTesting(world);  // its first frame notes the scene just opened
     double limit = opts.seconds >= 0 ? opts.seconds : (headless && steps.empty() ? 60.0 : 1e300);
     FrameLoop loop(engine, shots, recording);

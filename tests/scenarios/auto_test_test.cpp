@@ -18,7 +18,7 @@ namespace {
 TEST(AutoTest, TwoMinutesFromTheMenuEndInBossModeWithTheLivesPinned) {
     const fs::path dir = fs::temp_directory_path() / ("sf-autotest-scenario-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    sf::test::GameExit done = sf::test::runGame("--headless --scene Menu --autotest --seed 3 --seconds 120 --prefs " +
+    sf::test::GameExit done = sf::test::runGame("--headless --autotest --seed 3 --seconds 120 --prefs " +
                                                 (dir / "p.json").string() + " --trace " + (dir / "t.jsonl").string());
     std::vector<nlohmann::json> trace;
     std::ifstream in(dir / "t.jsonl");
