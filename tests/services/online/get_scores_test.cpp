@@ -71,11 +71,14 @@ TEST_F(BoardFixture, EachScoreIsCreditedToItsProfileOrToTheUnknownUsersId) {
 
 TEST_F(BoardFixture, AnAnswerForAGoneComponentIsDropped) {
     open(R"({"boards": {"leaderboard_top_ranked_players": [{"userId": "ann", "value": 1}]}, "profiles": {}})");
+    Text* elsewhere = w.createEntity("Elsewhere")->addComponent<Text>();  // outlives the component
+    scores->userNameText = elsewhere;
     scores->LoadUsersAndDisplay(loaded());
     w.destroy(&scores->entity());
     w.frame(1.0 / 60);  // gone at the end of this frame
     frame();            // the answer finds nobody
     EXPECT_FALSE(getScores::instance);
+    EXPECT_EQ(elsewhere->text(), "");
 }
 
 TEST(GetScores, WithoutAServiceNothingIsAskedOrShown) {
