@@ -176,6 +176,9 @@ EngineConfig engineConfig(const Options& o, bool headless) {
     cfg.fullscreen = o.fullscreen;
     cfg.soundDevice = !headless;
     cfg.audioOut = o.audioOut;
+    // A headless or recorded run must trace the same every time: replies that come at a moment of
+    // the network's choosing would not.
+    cfg.network = !headless && o.record.empty();
     return cfg;
 }
 
