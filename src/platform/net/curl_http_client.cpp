@@ -58,34 +58,36 @@ struct CurlHttpClient::Worker {
     };
 
     CurlHttpClient& owner;
-    CURLM* multi = nullptr;
     std::mutex mutex;
+    CURLM* multi = nullptr;  // made by the worker (so is the library's set-up), off the game thread
     std::vector<Job> inbox;
     bool stopping = false;
     std::list<Active> active;  // worker thread only; list: transfers keep their address
     std::thread thread;
 
-    explicit Worker(CurlHttpClient& o) : owner(o), multi(curl_multi_init()) { thread = std::thread([this] { run(); }); }
+    explicit Worker(CurlHttpClient& o) : owner(o) { thread = std::thread([this] { run(); }); }
 
     ~Worker() {
         {
             std::lock_guard lock(mutex);
             stopping = true;
+            if (multi) curl_multi_wakeup(multi);
         }
-        curl_multi_wakeup(multi);
         thread.join();
-        curl_multi_cleanup(multi);
     }
 
     void push(Job job) {
-        {
-            std::lock_guard lock(mutex);
-            inbox.push_back(std::move(job));
-        }
-        curl_multi_wakeup(multi);
+        std::lock_guard lock(mutex);
+        inbox.push_back(std::move(job));
+        if (multi) curl_multi_wakeup(multi);  // else the worker has yet to look at the inbox
     }
 
     void run() {
+        globalInit();
+        {
+            std::lock_guard lock(mutex);
+            multi = curl_multi_init();
+        }
         std::vector<Job> incoming;
         for (;;) {
             {
@@ -104,6 +106,9 @@ struct CurlHttpClient::Worker {
         }
         for (Active& a : active) curl_multi_remove_handle(multi, a.transfer.easy);
         active.clear();
+        std::lock_guard lock(mutex);
+        curl_multi_cleanup(multi);
+        multi = nullptr;
     }
 
     void start(Job job) {
@@ -187,10 +192,7 @@ void CurlHttpClient::post(const std::string& url, std::string body, std::string 
 }
 
 void CurlHttpClient::send(Job job) {
-    if (!worker_) {
-        globalInit();
-        worker_ = std::make_unique<Worker>(*this);
-    }
+    if (!worker_) worker_ = std::make_unique<Worker>(*this);
     worker_->push(std::move(job));
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/core/log.h"
 #include "platform/leaderboard/http_leaderboard.h"
 #include "platform/net/curl_http_client.h"
 #include "support/http_test_server.h"
@@ -24,6 +25,7 @@ struct HttpLeaderboardFixture : ::testing::Test {
     test::HttpTestServer server;
     CurlHttpClient http{limits()};
     HttpLeaderboard board{http, server.url("/api/")};
+    HttpLeaderboardFixture() { log::setQuiet(true); }  // the refusals are logged; not needed here
 
     static HttpLimits limits() {
         HttpLimits l;
