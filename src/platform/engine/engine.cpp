@@ -109,7 +109,10 @@ struct Engine::Impl {
         world.setService(http.get());
         world.setService(&online);
     }
-    ~Impl() { world.setSystems({}); }  // the systems go before the world
+    ~Impl() {  // the systems and the HTTP client go before the world
+        world.setSystems({});
+        world.setService<HttpClient>(nullptr);
+    }
 };
 
 Engine::Engine(const EngineConfig& cfg) {
