@@ -29,9 +29,11 @@ Routine AppUpdate::CheckForUpdate() {
         bool ok;
         AppUpdateInfo info;
     };
+    // The waits hold plain pointers to state their frame owns (see VersionChecker::GetText).
     auto answer = std::make_shared<std::optional<Answer>>();
     appUpdateManager->requestUpdateInfo([answer](bool ok, AppUpdateInfo info) { *answer = Answer{ok, info}; });
-    co_await waitUntil([answer] { return answer->has_value(); });
+    const std::optional<Answer>* answered = answer.get();
+    co_await waitUntil([answered] { return answered->has_value(); });
     if (!(*answer)->ok) co_return;
     const AppUpdateInfo info = (*answer)->info;
     if (inAppStatus)
@@ -44,7 +46,8 @@ Routine AppUpdate::CheckForUpdate() {
 Routine AppUpdate::StartImmediateUpdate(AppUpdateInfo info, AppUpdateOptions options) {
     auto ended = std::make_shared<bool>(false);
     appUpdateManager->startUpdate(info, options, [ended](bool) { *ended = true; });
-    co_await waitUntil([ended] { return *ended; });
+    const bool* over = ended.get();
+    co_await waitUntil([over] { return *over; });
 }
 
 }  // namespace sf

@@ -27,10 +27,14 @@ Routine VersionChecker::GetText() {
     HttpClient* http = world().service<HttpClient>();
     const OnlineSettings* settings = world().service<OnlineSettings>();
     if (!http || !settings || settings->versionUrl.empty()) co_return;
-    // Shared with the completion, which may come after this routine and its owner are gone.
+    // Shared with the completion, which may come after this routine and its owner are gone. The
+    // wait holds a plain pointer: g++ 12 mishandles the lifetime of a capture with a destructor in
+    // a co_await expression (the sanitizer caught a shared count going wrong), and the frame's
+    // `reply` keeps the state alive for as long as the wait can be asked.
     auto reply = std::make_shared<std::optional<HttpResponse>>();
     http->get(settings->versionUrl, [reply](HttpResponse r) { *reply = std::move(r); });
-    co_await waitUntil([reply] { return reply->has_value(); });
+    const std::optional<HttpResponse>* state = reply.get();
+    co_await waitUntil([state] { return state->has_value(); });
     const HttpResponse& r = **reply;
     if (!r.ok) {
         log::info(r.error);
