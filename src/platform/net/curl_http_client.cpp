@@ -1,6 +1,6 @@
 #include "platform/net/curl_http_client.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_library.h"
 
 #include <list>
 #include <mutex>
@@ -21,6 +21,7 @@ namespace {
 
 // One transfer in flight; owned by the worker thread from start to finish.
 struct Transfer {
+    const curl::Api* api = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string received;
@@ -28,8 +29,8 @@ struct Transfer {
     bool overCap = false;
     char errbuf[CURL_ERROR_SIZE] = {};
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) api->easy_cleanup(easy);
+        if (headers) api->slist_free_all(headers);
     }
 };
 
@@ -44,11 +45,6 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 struct CurlHttpClient::Worker {
@@ -59,7 +55,10 @@ struct CurlHttpClient::Worker {
 
     CurlHttpClient& owner;
     std::mutex mutex;
-    CURLM* multi = nullptr;  // made by the worker (so is the library's set-up), off the game thread
+    // Both set by the worker, off the game thread: loading the library is the slow part.
+    const curl::Api* api = nullptr;
+    CURLM* multi = nullptr;
+    std::string broken;  // why no transfer can be made; every request then fails with it
     std::vector<Job> inbox;
     bool stopping = false;
     std::list<Active> active;  // worker thread only; list: transfers keep their address
@@ -71,22 +70,32 @@ struct CurlHttpClient::Worker {
         {
             std::lock_guard lock(mutex);
             stopping = true;
-            if (multi) curl_multi_wakeup(multi);
+            if (multi) api->multi_wakeup(multi);
         }
         thread.join();
     }
 
     void push(Job job) {
         std::lock_guard lock(mutex);
+        if (!broken.empty()) return fail(std::move(job), broken);
         inbox.push_back(std::move(job));
-        if (multi) curl_multi_wakeup(multi);  // else the worker has yet to look at the inbox
+        if (multi) api->multi_wakeup(multi);  // else the worker has yet to look at the inbox
     }
 
     void run() {
-        globalInit();
+        std::string why;
+        const curl::Api* lib = curl::load(why);
         {
             std::lock_guard lock(mutex);
-            multi = curl_multi_init();
+            CURLM* m = lib ? lib->multi_init() : nullptr;
+            if (!m) {
+                broken = lib ? "cannot start a transfer" : "no HTTP: " + why;
+                for (Job& job : inbox) fail(std::move(job), broken);
+                inbox.clear();
+                return;
+            }
+            api = lib;
+            multi = m;
         }
         std::vector<Job> incoming;
         for (;;) {
@@ -98,16 +107,16 @@ struct CurlHttpClient::Worker {
             for (Job& job : incoming) start(std::move(job));
             incoming.clear();
             int running = 0;
-            curl_multi_perform(multi, &running);
+            api->multi_perform(multi, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            while (CURLMsg* msg = api->multi_info_read(multi, &left))
                 if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            api->multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
-        for (Active& a : active) curl_multi_remove_handle(multi, a.transfer.easy);
+        for (Active& a : active) api->multi_remove_handle(multi, a.transfer.easy);
         active.clear();
         std::lock_guard lock(mutex);
-        curl_multi_cleanup(multi);
+        api->multi_cleanup(multi);
         multi = nullptr;
     }
 
@@ -116,67 +125,75 @@ struct CurlHttpClient::Worker {
         a.job = std::move(job);
         Transfer& t = a.transfer;
         const HttpLimits& lim = owner.limits_;
+        t.api = api;
         t.cap = lim.maxBodyBytes;
-        t.easy = curl_easy_init();
+        t.easy = api->easy_init();
         if (!t.easy) {
-            reply(a, HttpResponse{false, 0, {}, describe(a, "cannot start a transfer")});
+            fail(std::move(a.job), "cannot start a transfer");
             active.pop_back();
             return;
         }
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, a.job.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, lim.maxRedirects);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, lim.connectTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, lim.totalTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(lim.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        auto set = api->easy_setopt;
+        set(e, CURLOPT_URL, a.job.url.c_str());
+        set(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        set(e, CURLOPT_FOLLOWLOCATION, 1L);
+        set(e, CURLOPT_MAXREDIRS, lim.maxRedirects);
+        set(e, CURLOPT_CONNECTTIMEOUT_MS, lim.connectTimeoutMs);
+        set(e, CURLOPT_TIMEOUT_MS, lim.totalTimeoutMs);
+        set(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(lim.maxBodyBytes));
+        set(e, CURLOPT_NOSIGNAL, 1L);
         // A name lookup still running is abandoned, not waited for, when the client goes.
-        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Swarmfront/" SF_VERSION);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &a);
+        set(e, CURLOPT_QUICK_EXIT, 1L);
+        set(e, CURLOPT_USERAGENT, "Swarmfront/" SF_VERSION);
+        set(e, CURLOPT_ERRORBUFFER, t.errbuf);
+        set(e, CURLOPT_WRITEFUNCTION, onData);
+        set(e, CURLOPT_WRITEDATA, &t);
+        set(e, CURLOPT_PRIVATE, &a);
         if (a.job.method == "POST") {
-            t.headers = curl_slist_append(t.headers, ("Content-Type: " + a.job.contentType).c_str());
-            t.headers = curl_slist_append(t.headers, "Expect:");
-            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(a.job.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, a.job.body.c_str());
+            t.headers = api->slist_append(t.headers, ("Content-Type: " + a.job.contentType).c_str());
+            t.headers = api->slist_append(t.headers, "Expect:");
+            set(e, CURLOPT_HTTPHEADER, t.headers);
+            set(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(a.job.body.size()));
+            set(e, CURLOPT_POSTFIELDS, a.job.body.c_str());
         }
-        curl_multi_add_handle(multi, e);
-    }
-
-    std::string describe(const Active& a, const std::string& what) const {
-        return a.job.method + " " + a.job.url + ": " + what;
+        api->multi_add_handle(multi, e);
     }
 
     void finish(CURL* easy, CURLcode code) {
         void* p = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &p);
+        api->easy_getinfo(easy, CURLINFO_PRIVATE, &p);
         auto* a = static_cast<Active*>(p);
         Transfer& t = a->transfer;
         HttpResponse r;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+        api->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
-            r.error = describe(*a, "the reply is larger than " + std::to_string(t.cap) + " bytes");
+            r.error = describe(a->job, "the reply is larger than " + std::to_string(t.cap) + " bytes");
         } else if (code != CURLE_OK) {
-            r.error = describe(*a, t.errbuf[0] ? t.errbuf : curl_easy_strerror(code));
+            r.error = describe(a->job, t.errbuf[0] ? t.errbuf : api->easy_strerror(code));
         } else {
             r.body = std::move(t.received);
             r.ok = r.status >= 200 && r.status < 300;
-            if (!r.ok) r.error = describe(*a, "HTTP status " + std::to_string(r.status));
+            if (!r.ok) r.error = describe(a->job, "HTTP status " + std::to_string(r.status));
         }
-        reply(*a, std::move(r));
-        curl_multi_remove_handle(multi, easy);
+        reply(std::move(a->job.done), std::move(r));
+        api->multi_remove_handle(multi, easy);
         active.remove_if([a](const Active& x) { return &x == a; });
     }
 
-    void reply(Active& a, HttpResponse r) {
-        owner.replies_.post([done = std::move(a.job.done), r = std::move(r)]() mutable { done(std::move(r)); });
+    static std::string describe(const Job& job, const std::string& what) {
+        return job.method + " " + job.url + ": " + what;
+    }
+
+    void fail(Job job, const std::string& why) {
+        HttpResponse r;
+        r.error = describe(job, why);
+        reply(std::move(job.done), std::move(r));
+    }
+
+    void reply(Done done, HttpResponse r) {
+        owner.replies_.post([done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); });
     }
 };
 
