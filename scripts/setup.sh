@@ -8,7 +8,7 @@ SF_BUILD="${SF_BUILD:-$SF_ROOT/build}"
 
 sf_packages_game=(cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libpugixml-dev nlohmann-json3-dev
-  libcli11-dev libfmt-dev fonts-dejavu-core)
+  libcli11-dev libfmt-dev libcurl4-openssl-dev fonts-dejavu-core)
 sf_packages_test=(libgtest-dev googletest libgmock-dev libbenchmark-dev xvfb xdotool imagemagick sox x11-utils)
 
 sf_cmake_flags=()

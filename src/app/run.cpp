@@ -30,6 +30,8 @@
 #include "platform/input/input_recorder.h"
 #include "platform/input/input_script.h"
 #include "platform/leaderboard/leaderboard_service.h"
+#include "platform/net/http_client.h"
+#include "platform/net/online_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "services/online/leaderboard_provider.h"
@@ -179,6 +181,9 @@ EngineConfig engineConfig(const Options& o, bool headless) {
     cfg.fullscreen = o.fullscreen;
     cfg.soundDevice = !headless;
     cfg.audioOut = o.audioOut;
+    // A headless or recorded run must trace the same every time: replies that come at a moment of
+    // the network's choosing would not.
+    cfg.network = !headless && o.record.empty();
     return cfg;
 }
 
@@ -312,9 +317,13 @@ int run(const Options& opts) {
 
     bool headless = opts.headless || !displayAvailable();
     const EngineConfig cfg = engineConfig(opts, headless);
-    std::unique_ptr<LeaderboardService> leaderboard = makeLeaderboardService(cfg.prefs);  // outlives the engine
+    std::unique_ptr<LeaderboardService> leaderboard;  // outlives the engine
     Engine engine(cfg);
     World& world = engine.world();
+    // A server's board only where the network is on: headless runs keep theirs on this machine.
+    const OnlineSettings* online = world.service<OnlineSettings>();
+    leaderboard = makeLeaderboardService(cfg.prefs, cfg.network && online ? online->leaderboardUrl : std::string(),
+                                         world.service<HttpClient>());
     world.setService(leaderboard.get());
     // Headless runs (and recorded ones) live on the frame clock, so a replay traces the same values.
     if (headless || recording.recorder) {

@@ -15,6 +15,9 @@
 #include "platform/input/input.h"
 #include "platform/input/input_driver.h"
 #include "platform/leaderboard/leaderboard_service.h"
+#include "platform/net/curl_http_client.h"
+#include "platform/net/offline_http_client.h"
+#include "platform/net/online_settings.h"
 #include "platform/physics/physics_system.h"
 #include "platform/pool/pool.h"
 #include "platform/render/atlas.h"
@@ -44,10 +47,13 @@ struct Engine::Impl {
     PhysicsSystem physics{world};
     UiSystem ui{world};
     std::unique_ptr<RendererUiPainter> painter;
+    OnlineSettings online;
+    std::unique_ptr<HttpClient> http;  // before the world goes: no reply outlives it
     bool down = false;
     bool quitAnnounced = false;
 
-    explicit Impl(const EngineConfig& cfg) : content(cfg.content), prefs(cfg.prefs) {
+    explicit Impl(const EngineConfig& cfg)
+        : content(cfg.content), prefs(cfg.prefs), online(loadOnlineSettings(cfg.content)) {
         world.setContent(&content);
         world.setService(&prefs);
         world.setService(&input);
@@ -98,8 +104,16 @@ struct Engine::Impl {
         if (!cfg.audioOut.empty()) output.openWavFile(cfg.audioOut);
         else if (cfg.soundDevice) output.openDevice();
         else output.openNull();
+
+        if (cfg.network) http = std::make_unique<CurlHttpClient>(online.limits);
+        else http = std::make_unique<OfflineHttpClient>();
+        world.setService(http.get());
+        world.setService(&online);
     }
-    ~Impl() { world.setSystems({}); }  // the systems go before the world
+    ~Impl() {  // the systems and the HTTP client go before the world
+        world.setSystems({});
+        world.setService<HttpClient>(nullptr);
+    }
 };
 
 Engine::Engine(const EngineConfig& cfg) {
@@ -124,6 +138,9 @@ ObjectPool& Engine::pool() { return impl_->pool; }
 Input& Engine::input() { return impl_->input; }
 
 void Engine::frame(double realDt) {
+    // Replies that came in since the last frame are handled before this one starts; a test may
+    // have put a client of its own in the engine's place.
+    if (auto* http = impl_->world.service<HttpClient>()) http->poll();
     // The leaderboard's answers land between frames, never inside the call that asked.
     if (auto* board = impl_->world.service<LeaderboardService>()) board->poll();
     impl_->world.frame(realDt);

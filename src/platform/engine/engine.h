@@ -25,6 +25,7 @@ struct EngineConfig {
     bool fullscreen = false;
     bool soundDevice = false;      // play through the sound card (else mix nothing, or to audioOut)
     std::string audioOut;          // mix the run into this WAV file
+    bool network = false;          // HTTP over the network (else every request fails at once)
 };
 
 class Engine {

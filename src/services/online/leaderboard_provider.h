@@ -3,12 +3,20 @@
 #include <filesystem>
 #include <memory>
 
+#include <string>
+
 #include "platform/leaderboard/leaderboard_service.h"
 
 namespace sf {
 
-// The board kept on this machine, in the scores file beside the preferences.
-std::unique_ptr<LeaderboardService> makeLeaderboardService(const std::filesystem::path& prefsFile);
+class HttpClient;
+
+// The board on the server at `serverUrl` when one is named and there is a network (`http`, which
+// must outlive the requests it carries); otherwise the board kept on this machine, in the scores
+// file beside the preferences.
+std::unique_ptr<LeaderboardService> makeLeaderboardService(const std::filesystem::path& prefsFile,
+                                                           const std::string& serverUrl = {},
+                                                           HttpClient* http = nullptr);
 
 // Beside the preference file and named after it: "prefs.json" keeps its scores in
 // "prefs.scores.json", so two preference files never share a board.

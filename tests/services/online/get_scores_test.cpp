@@ -3,14 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/leaderboard/local_leaderboard.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/storage/storage_test_support.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/online/leaderboard_provider.h"
 #include "services/online/leaderboard_screen.h"
+#include "support/http_test_server.h"
 
 namespace sf {
 namespace {
@@ -162,6 +168,28 @@ TEST(LeaderboardProvider, TheScoresLiveBesideThePreferencesAndNamedAfterThem) {
     service->submitScore(kTopRankedPlayers, {"me", "PLAYER"}, 10, {});
     service->poll();
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.scores.json"));
+}
+
+TEST(LeaderboardProvider, ANamedServerIsAskedInsteadOfTheFileAndNoServerMeansTheFile) {
+    test::HttpTestServer server;
+    server.route("POST", std::string("/api/leaderboards/") + kTopRankedPlayers + "/scores", test::HttpTestResponse{200, ""});
+    CurlHttpClient http{HttpLimits{}};
+    test::TempDir dir;
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        auto service = makeLeaderboardService(dir / "prefs.json", named ? server.url("/api") : "", &http);
+        std::optional<bool> ok;
+        service->submitScore(kTopRankedPlayers, {"me", "PLAYER"}, 10, [&](bool good, std::string) { ok = good; });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!ok && std::chrono::steady_clock::now() < until) {
+            http.poll();
+            service->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(ok, std::optional<bool>(true));
+        EXPECT_EQ(server.requests().size(), 1u);  // the file's board never asks the server
+        EXPECT_EQ(std::filesystem::exists(dir / "prefs.scores.json"), !named);
+    }
 }
 
 }  // namespace
