@@ -176,6 +176,7 @@ EngineConfig engineConfig(const Options& o, bool headless) {
     cfg.fullscreen = o.fullscreen;
     cfg.soundDevice = !headless;
     cfg.audioOut = o.audioOut;
+    cfg.silent = headless && o.audioOut.empty();
     return cfg;
 }
 

@@ -25,6 +25,7 @@ struct EngineConfig {
     bool fullscreen = false;
     bool soundDevice = false;      // play through the sound card (else mix nothing, or to audioOut)
     std::string audioOut;          // mix the run into this WAV file
+    bool silent = false;           // nobody hears the run: sounds are loaded for their lengths only
 };
 
 class Engine {
