@@ -36,7 +36,8 @@ Clip loadSoundFile(const std::string& path, int sampleRate, ClipContent content)
     const bool music = root.is_object() && root.contains("type") && root["type"] == "music";
     if (music) {
         const Music m = parseMusic(root, path);
-        return sound ? scoredClip(scoreMusic(m, sampleRate), sampleRate) : silentClip(musicFrames(m, sampleRate), sampleRate);
+        return sound ? scoredClip(scoreMusic(m, sampleRate), sampleRate)
+                     : silentClip(musicFrames(m, sampleRate), sampleRate);
     }
     const SynthEffect e = parseEffect(root, path);
     return sound ? synthesize(e, sampleRate) : silentClip(effectFrames(e, sampleRate), sampleRate);

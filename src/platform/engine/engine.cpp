@@ -89,7 +89,8 @@ struct Engine::Impl {
                 clips = loadSoundFolder((cfg.content / "sounds").string(), kAudioRate,
                                         cfg.silent ? ClipContent::LengthOnly : ClipContent::Sound);
             if (std::filesystem::is_regular_file(cfg.content / "sound_levels.json", ec))
-                clips = applySoundLevels(std::move(clips), loadSoundLevels((cfg.content / "sound_levels.json").string()));
+                clips = applySoundLevels(std::move(clips),
+                                         loadSoundLevels((cfg.content / "sound_levels.json").string()));
         } catch (const std::runtime_error& e) {
             throw ContentError(e.what());
         }

@@ -61,8 +61,8 @@ int removeStaleTemporaries(const std::filesystem::path& file) {
     std::filesystem::path dir = file.parent_path();
     if (dir.empty()) dir = ".";
     const std::string prefix = temporaryPrefix(file);
-    // Raw names, tested before anything else: the folder may be a shared one of many thousand
-    // files, and building a path and a string for each would cost more than the rest of start-up.
+    // Raw names, tested before anything else: the folder may be a shared one holding thousands of
+    // files, and only names that look like ours are worth a path.
     DIR* d = ::opendir(dir.c_str());
     if (!d) return 0;
     int removed = 0;
