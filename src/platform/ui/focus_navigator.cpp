@@ -1,6 +1,7 @@
 #include "platform/ui/focus_navigator.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -83,12 +84,15 @@ void FocusNavigator::update(const Input& in, const std::vector<Canvas*>& canvase
         padDown[i] = held[i] && !padHeld_[i];
         padHeld_[i] = held[i];
     }
+    // Keys by name only on a frame that pressed one: the names are looked up each time.
+    const bool keys = in.keys().anyPressed();
+    const auto keyDown = [&](std::string_view name) { return keys && in.keyDown(name); };
     std::optional<FocusMove> move;
-    if (in.keyDown("up") || padDown[0]) move = FocusMove::Up;
-    else if (in.keyDown("down") || padDown[1]) move = FocusMove::Down;
-    else if (in.keyDown("left") || padDown[2]) move = FocusMove::Left;
-    else if (in.keyDown("right") || padDown[3]) move = FocusMove::Right;
-    const bool press = in.keyDown("return") || in.keyDown("keypad enter") || padDown[4];
+    if (keyDown("up") || padDown[0]) move = FocusMove::Up;
+    else if (keyDown("down") || padDown[1]) move = FocusMove::Down;
+    else if (keyDown("left") || padDown[2]) move = FocusMove::Left;
+    else if (keyDown("right") || padDown[3]) move = FocusMove::Right;
+    const bool press = keyDown("return") || keyDown("keypad enter") || padDown[4];
 
     // Most frames neither move nor hold a focus, and the hit tests below walk every UI tree.
     if (!move && !focused_) return;
