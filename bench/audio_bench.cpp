@@ -18,6 +18,13 @@ void BM_LoadSoundFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSoundFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a run nobody hears pays instead: the files parsed for their lengths, nothing synthesized.
+void BM_LoadSoundFolderLengthsOnly(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sf::loadSoundFolder(kSounds, sf::kAudioRate, sf::ClipContent::LengthOnly));
+}
+BENCHMARK(BM_LoadSoundFolderLengthsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The two parts of that work: effects one after another on one thread, then the music alone
 // (its distinct notes are rendered in parallel).
 void BM_EffectsOneThread(benchmark::State& state) {

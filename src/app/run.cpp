@@ -184,6 +184,7 @@ EngineConfig engineConfig(const Options& o, bool headless) {
     // A headless or recorded run must trace the same every time: replies that come at a moment of
     // the network's choosing would not.
     cfg.network = !headless && o.record.empty();
+    cfg.silent = headless && o.audioOut.empty();
     return cfg;
 }
 

@@ -33,8 +33,11 @@ constexpr double kButtonSettle = 1.5;  // the window's buttons slide in before t
 constexpr double kTapRetry = 1;        // a tap that did not take is tried again after this
 constexpr double kLookupEvery = 0.5;   // real seconds between searches for the next-level button
 
-// The tags of everything the ship can pick up.
-constexpr std::string_view kPickupTags[] = {"powerup", "powerup1", "powerup2", "SuperPowerup", "coin"};
+// The tags of everything the ship can pick up, then of what it shoots at and keeps clear of
+// (rocks as enemies), then of enemy shots: each think finds them all in one pass.
+constexpr std::string_view kSeenTags[] = {"powerup", "powerup1", "powerup2", "SuperPowerup", "coin",
+                                          "invaders", "rock", "enemyProjectile"};
+constexpr size_t kPickupKinds = 5;
 constexpr double kThinkEvery = 0.12;    // seconds between rethinks
 constexpr float kShotMargin = 0.42f;    // half the width of the lane a shot closes
 constexpr float kDiverMargin = 0.7f;
@@ -68,6 +71,7 @@ void Autopilot::update() {
     if (now >= nextThought_ || now + kThinkEvery < nextThought_) {
         nextThought_ = now + kThinkEvery;
         const float left = playArea.left + kEdgeMargin, right = playArea.right - kEdgeMargin;
+        look();
         const float want = std::clamp(chooseTarget(*ship), left, right);
         const bool attentive = std::fmod(now, kLapsePeriod) >= kLapse;
         targetX_ = attentive ? dodge(want, *ship, left, right) : want;
@@ -90,10 +94,24 @@ float aimAt(const Entity& e, const Entity& ship) {
 
 }  // namespace
 
+void Autopilot::look() {
+    static_assert(std::size(kSeenTags) == kSeenKinds);
+    std::vector<Entity*>* lists[kSeenKinds];
+    for (size_t i = 0; i < kSeenKinds; ++i) {
+        seen_[i].clear();
+        lists[i] = &seen_[i];
+    }
+    world().findAllWithTags(kSeenTags, lists);
+    // Kind by kind, as one search per tag would list them.
+    pickups_.clear();
+    for (size_t i = 0; i < kPickupKinds; ++i) pickups_.insert(pickups_.end(), seen_[i].begin(), seen_[i].end());
+    invaders_.assign(seen_[kPickupKinds].begin(), seen_[kPickupKinds].end());
+    invaders_.insert(invaders_.end(), seen_[kPickupKinds + 1].begin(), seen_[kPickupKinds + 1].end());
+    shots_.swap(seen_[kPickupKinds + 2]);
+}
+
 float Autopilot::chooseTarget(const Entity& ship) {
     const Vec3 at = ship.position();
-    pickups_.clear();
-    for (std::string_view tag : kPickupTags) world().findAllWithTag(tag, pickups_);
     const Entity* pickup = nullptr;
     for (const Entity* p : pickups_) {
         const Vec3 pp = p->position();
@@ -103,9 +121,6 @@ float Autopilot::chooseTarget(const Entity& ship) {
     }
     if (pickup) return pickup->position().x;
 
-    invaders_.clear();
-    world().findAllWithTag("invaders", invaders_);
-    world().findAllWithTag("rock", invaders_);  // rocks are shot at and kept clear of like enemies
     const Entity* carrier = nullptr;
     for (const Entity* e : invaders_)
         if (const auto* beam = e->getComponent<CapturePlayer>(); beam && beam->HavePlayer) carrier = e;
@@ -149,11 +164,6 @@ bool Autopilot::safeAt(float x, const Entity& ship) const {
 }
 
 float Autopilot::dodge(float want, const Entity& ship, float left, float right) {
-    shots_.clear();
-    world().findAllWithTag("enemyProjectile", shots_);
-    invaders_.clear();
-    world().findAllWithTag("invaders", invaders_);
-    world().findAllWithTag("rock", invaders_);
     if (safeAt(want, ship)) return want;
     const float from = ship.position().x;
     // The nearest safe lane to where the ship is now; without one, stay.

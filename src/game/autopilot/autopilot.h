@@ -37,6 +37,8 @@ public:
 
 private:
     bool tapNextLevel(Input& input);
+    // What the pilot sees this think: pick-ups, enemies and rocks, enemy shots.
+    void look();
     float chooseTarget(const Entity& ship);
     // Nothing dangerous is coming down on the ship's column at x.
     bool safeAt(float x, const Entity& ship) const;
@@ -54,6 +56,8 @@ private:
     std::vector<Entity*> pickups_;
     std::vector<Entity*> invaders_;
     std::vector<Entity*> shots_;
+    static constexpr size_t kSeenKinds = 8;
+    std::vector<Entity*> seen_[kSeenKinds];  // one per tag looked for
 };
 
 // Adds the autopilot to the world, on an entity that survives scene loads; once per world.

@@ -10,6 +10,10 @@ constexpr int kAudioRate = 44100;
 
 struct MusicScore;
 
+// What loading a sound keeps: the sound, or only its length, for a run that nobody hears: nothing
+// is synthesized, and plays last as long as the sounds would.
+enum class ClipContent { Sound, LengthOnly };
+
 struct Clip {
     std::vector<float> samples;
     int sampleRate = kAudioRate;
@@ -17,8 +21,12 @@ struct Clip {
     // then stay empty.
     std::shared_ptr<const MusicScore> score;
     std::size_t scoreFrames = 0;
+    // A clip loaded for its length only (ClipContent::LengthOnly) has neither samples nor score:
+    // it plays silently for as long as the sound would.
+    std::size_t silentFrames = 0;
 
-    std::size_t frames() const { return score ? scoreFrames : samples.size(); }
+    std::size_t frames() const { return score ? scoreFrames : silentFrames ? silentFrames : samples.size(); }
+    bool silent() const { return silentFrames > 0; }
     double seconds() const { return sampleRate > 0 ? double(frames()) / sampleRate : 0.0; }
 };
 

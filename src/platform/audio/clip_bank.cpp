@@ -28,7 +28,7 @@ std::shared_ptr<const Clip> ClipBank::find(std::string_view name) const {
     return it != clips_.end() && it->name == name ? it->clip : nullptr;
 }
 
-ClipBank loadSoundFolder(const std::string& dir, int sampleRate) {
+ClipBank loadSoundFolder(const std::string& dir, int sampleRate, ClipContent content) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw std::runtime_error(fmt::format("{}: not a folder", dir));
     std::vector<fs::path> files;
@@ -47,10 +47,14 @@ ClipBank loadSoundFolder(const std::string& dir, int sampleRate) {
                                                  it->first, it->second.string()));
 
     std::vector<NamedClip> clips(files.size());
-    audio_detail::parallelFor(files.size(), [&](std::size_t i) {
+    const auto load = [&](std::size_t i) {
         clips[i] = {files[i].stem().string(),
-                    std::make_shared<const Clip>(loadSoundFile(files[i].string(), sampleRate))};
-    });
+                    std::make_shared<const Clip>(loadSoundFile(files[i].string(), sampleRate, content))};
+    };
+    // Lengths are a file read each: not worth a thread.
+    if (content == ClipContent::Sound) audio_detail::parallelFor(files.size(), load);
+    else
+        for (std::size_t i = 0; i < files.size(); ++i) load(i);
     return ClipBank(std::move(clips));
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/clip.h"
@@ -24,6 +25,8 @@ public:
     std::shared_ptr<const Clip> find(std::string_view name) const;
     const std::vector<NamedClip>& clips() const { return clips_; }  // sorted by name
     std::size_t size() const { return clips_.size(); }
+    // Hands the clips over, leaving the bank empty.
+    std::vector<NamedClip> release() { return std::exchange(clips_, {}); }
 
 private:
     std::vector<NamedClip> clips_;
@@ -31,6 +34,7 @@ private:
 
 // Every .json and .wav file of `dir` (not its sub-folders), named by file stem. Hidden files
 // are skipped; any other file, a repeated stem or a broken sound throws, naming the file.
-ClipBank loadSoundFolder(const std::string& dir, int sampleRate = kAudioRate);
+ClipBank loadSoundFolder(const std::string& dir, int sampleRate = kAudioRate,
+                         ClipContent content = ClipContent::Sound);
 
 }  // namespace sf

@@ -181,7 +181,7 @@ void Mixer::mixChannel(Channel& ch, float* out, std::size_t frames) const {
     const std::size_t size = ch.clip->frames();
     const auto n = double(size);
     const double step = double(ch.pitch) * ch.clip->sampleRate / rate_;
-    if (ch.muted) {  // keep time without the arithmetic
+    if (ch.muted || ch.clip->silent()) {  // keep time without the arithmetic
         advance(ch, frames);
         return;
     }

@@ -200,12 +200,18 @@ Music parseMusic(const nlohmann::json& root, const std::string& file) {
     return music;
 }
 
+namespace {
+std::size_t stepFrame(const Music& music, std::size_t step, int rate) {
+    return std::size_t(std::lround(double(step) * music.stepSeconds * rate));
+}
+}  // namespace
+
+std::size_t musicFrames(const Music& music, int rate) { return stepFrame(music, music.steps, rate); }
+
 MusicScore scoreMusic(const Music& music, int rate) {
     MusicScore score;
-    const auto frameOf = [&](std::size_t step) {
-        return std::size_t(std::lround(double(step) * music.stepSeconds * rate));
-    };
-    const std::size_t loop = frameOf(music.steps);
+    const auto frameOf = [&](std::size_t step) { return stepFrame(music, step, rate); };
+    const std::size_t loop = musicFrames(music, rate);
     score.frames = loop;
     if (loop == 0) return score;
 

@@ -62,6 +62,8 @@ struct MusicScore {
     void addTo(std::size_t from, std::span<float> out) const;
 };
 
+// Frames of one loop.
+std::size_t musicFrames(const Music& music, int sampleRate = kAudioRate);
 MusicScore scoreMusic(const Music& music, int sampleRate = kAudioRate);
 // A clip that plays the score (see Clip::score).
 Clip scoredClip(MusicScore score, int sampleRate = kAudioRate);

@@ -8,6 +8,6 @@
 namespace sf {
 
 // Throws std::runtime_error whose message starts with the path.
-Clip loadSoundFile(const std::string& path, int sampleRate = kAudioRate);
+Clip loadSoundFile(const std::string& path, int sampleRate = kAudioRate, ClipContent content = ClipContent::Sound);
 
 }  // namespace sf

@@ -39,22 +39,18 @@ SoundLevels loadSoundLevels(const std::string& path) {
     return l;
 }
 
-ClipBank applySoundLevels(const ClipBank& bank, const SoundLevels& levels) {
+ClipBank applySoundLevels(ClipBank bank, const SoundLevels& levels) {
     for (const auto& [name, db] : levels.rmsDb)
         if (!bank.find(name)) throw std::runtime_error(fmt::format("sound levels: there is no sound \"{}\"", name));
-    std::vector<NamedClip> out;
-    out.reserve(bank.size());
-    for (const NamedClip& c : bank.clips()) {
+    std::vector<NamedClip> out = bank.release();
+    for (NamedClip& c : out) {
         auto it = levels.rmsDb.find(c.name);
         Loudness now = measureLoudness(c.clip->samples, c.clip->sampleRate);
-        if (it == levels.rmsDb.end() || now.peakDb <= -120) {
-            out.push_back(c);
-            continue;
-        }
+        if (it == levels.rmsDb.end() || now.peakDb <= -120) continue;
         const double gain = std::min(fromDb(it->second - now.rmsDb), fromDb(levels.peakDb - now.peakDb));
         auto scaled = std::make_shared<Clip>(*c.clip);
         for (float& s : scaled->samples) s = float(s * gain);
-        out.push_back({c.name, std::move(scaled)});
+        c.clip = std::move(scaled);  // the unscaled one goes now, unless someone else holds it
     }
     return ClipBank(std::move(out));
 }

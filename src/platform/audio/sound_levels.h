@@ -22,6 +22,7 @@ SoundLevels loadSoundLevels(const std::string& path);
 
 // The bank with every clip the table names scaled to its level (or less, where the peak
 // ceiling rules); the others unchanged. Throws when the table names a sound the bank lacks.
-ClipBank applySoundLevels(const ClipBank& bank, const SoundLevels& levels);
+// A bank handed over whole lets each clip go as soon as its scaled copy is made.
+ClipBank applySoundLevels(ClipBank bank, const SoundLevels& levels);
 
 }  // namespace sf

@@ -244,12 +244,16 @@ void renderLayer(const SynthLayer& l, std::uint32_t seed, std::span<float> out, 
     }
 }
 
+std::size_t effectFrames(const SynthEffect& effect, int rate) {
+    std::size_t total = 0;
+    for (const auto& layer : effect.layers) total = std::max(total, layerFrames(layer, rate));
+    return total;
+}
+
 Clip synthesize(const SynthEffect& effect, int rate) {
     Clip clip;
     clip.sampleRate = rate;
-    std::size_t total = 0;
-    for (const auto& layer : effect.layers) total = std::max(total, layerFrames(layer, rate));
-    clip.samples.assign(total, 0.0f);
+    clip.samples.assign(effectFrames(effect, rate), 0.0f);
     for (std::size_t i = 0; i < effect.layers.size(); ++i) {
         const SynthLayer& layer = effect.layers[i];
         const std::size_t start = toFrames(layer.delay, rate);

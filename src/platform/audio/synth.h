@@ -60,6 +60,9 @@ void renderLayer(const SynthLayer& layer, std::uint32_t seed, std::span<float> o
 // Number of samples a layer covers at `sampleRate`, delay included.
 std::size_t layerFrames(const SynthLayer& layer, int sampleRate = kAudioRate);
 
+// Number of samples synthesize() makes: the longest layer's.
+std::size_t effectFrames(const SynthEffect& effect, int sampleRate = kAudioRate);
+
 Clip synthesize(const SynthEffect& effect, int sampleRate = kAudioRate);
 
 }  // namespace sf

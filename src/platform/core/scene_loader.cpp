@@ -100,6 +100,9 @@ std::shared_ptr<const std::string> SceneLoader::text(const std::string& name) {
 }
 
 bool SceneLoader::hasTemplate(const std::string& path) const {
+    // Asked again for every reference each time a template is built: a template read once is
+    // known without another look at the disk, as its cached contents are used without one.
+    if (templates_.count(path)) return true;
     std::error_code ec;
     return safeName(path) && fs::is_regular_file(root_ / "templates" / (path + ".json"), ec);
 }

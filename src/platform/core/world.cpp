@@ -235,6 +235,15 @@ void World::findAllWithTag(std::string_view tag, std::vector<Entity*>& out) cons
         if (e->activeInHierarchy_ && e->tag == tag) out.push_back(e);
 }
 
+void World::findAllWithTags(std::span<const std::string_view> tags, std::span<std::vector<Entity*>* const> out) const {
+    SF_CHECK(out.size() == tags.size(), "findAllWithTags: one list for each tag");
+    for (Entity* e : entities_) {
+        if (!e->activeInHierarchy_) continue;
+        for (size_t i = 0; i < tags.size(); ++i)
+            if (e->tag == tags[i]) out[i]->push_back(e);
+    }
+}
+
 Entity* World::find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -106,6 +107,8 @@ public:
     // Searches see active entities only.
     Entity* findWithTag(std::string_view tag) const;
     void findAllWithTag(std::string_view tag, std::vector<Entity*>& out) const;
+    // Several tags in one pass: out[i] gets what findAllWithTag(tags[i], *out[i]) would add.
+    void findAllWithTags(std::span<const std::string_view> tags, std::span<std::vector<Entity*>* const> out) const;
     bool anyWithTag(std::string_view tag) const { return findWithTag(tag) != nullptr; }
     Entity* find(std::string_view nameOrPath) const;
     template <class T>

@@ -77,6 +77,7 @@ struct Engine::Impl {
         } catch (const SpriteError& e) {
             throw ContentError("content/sprites: " + std::string(e.what()));
         }
+        sheets = {};  // their pixels are in the atlas now: not kept through the rest of start-up
         renderer = cfg.window ? Renderer::createWindow(std::move(atlas), WindowOptions{"Swarmfront", cfg.fullscreen})
                               : Renderer::createHeadless(std::move(atlas));
         render = std::make_unique<RenderSystem>(world, *renderer);
@@ -92,9 +93,11 @@ struct Engine::Impl {
         try {
             std::error_code ec;
             if (std::filesystem::is_directory(cfg.content / "sounds", ec))
-                clips = loadSoundFolder((cfg.content / "sounds").string());
+                clips = loadSoundFolder((cfg.content / "sounds").string(), kAudioRate,
+                                        cfg.silent ? ClipContent::LengthOnly : ClipContent::Sound);
             if (std::filesystem::is_regular_file(cfg.content / "sound_levels.json", ec))
-                clips = applySoundLevels(clips, loadSoundLevels((cfg.content / "sound_levels.json").string()));
+                clips = applySoundLevels(std::move(clips),
+                                         loadSoundLevels((cfg.content / "sound_levels.json").string()));
         } catch (const std::runtime_error& e) {
             throw ContentError(e.what());
         }

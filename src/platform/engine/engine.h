@@ -26,6 +26,7 @@ struct EngineConfig {
     bool soundDevice = false;      // play through the sound card (else mix nothing, or to audioOut)
     std::string audioOut;          // mix the run into this WAV file
     bool network = false;          // HTTP over the network (else every request fails at once)
+    bool silent = false;           // nobody hears the run: sounds are loaded for their lengths only
 };
 
 class Engine {

@@ -52,13 +52,22 @@ void Renderer::Impl::finishSetup(const FontFiles& fonts) {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
+void Renderer::Impl::ready() {
+    if (!pendingFonts) return;
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) sdlFail("cannot create the off-screen surface");
+    renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!renderer) sdlFail("cannot create the software renderer");
+    finishSetup(*pendingFonts);
+    pendingFonts.reset();
+}
+
 std::unique_ptr<Renderer> Renderer::createHeadless(Atlas atlas, const FontFiles& fonts) {
     auto impl = std::make_unique<Impl>(std::move(atlas));
-    impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!impl->surface) sdlFail("cannot create the off-screen surface");
-    impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
-    if (!impl->renderer) sdlFail("cannot create the software renderer");
-    impl->finishSetup(fonts);
+    impl->pendingFonts = fonts;
+    // Opened now all the same, so a missing font is reported at start-up; ready() makes the one
+    // that draws.
+    impl->text = std::make_unique<detail::TextRenderer>(nullptr, fonts);
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -85,6 +94,7 @@ const Atlas& Renderer::atlas() const { return impl_->atlas; }
 bool Renderer::headless() const { return !impl_->window; }
 
 void Renderer::clear(Color c) {
+    impl_->ready();
     impl_->flush();
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     SDL_SetRenderDrawColor(impl_->renderer.get(), byte(c.r), byte(c.g), byte(c.b), byte(c.a));
@@ -92,11 +102,13 @@ void Renderer::clear(Color c) {
 }
 
 void Renderer::present() {
+    impl_->ready();
     impl_->flush();
     SDL_RenderPresent(impl_->renderer.get());
 }
 
 void Renderer::pushClip(const ScreenRect& r) {
+    impl_->ready();
     impl_->flush();
     int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
     int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
@@ -114,6 +126,7 @@ void Renderer::pushClip(const ScreenRect& r) {
 
 void Renderer::popClip() {
     if (impl_->clips.empty()) throw std::logic_error("popClip without a matching pushClip");
+    impl_->ready();
     impl_->flush();
     impl_->clips.pop_back();
     if (impl_->clips.empty())

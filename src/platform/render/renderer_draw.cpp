@@ -64,6 +64,7 @@ void Renderer::Impl::quad(SDL_FPoint (&p)[4], float u0, float v0, float u1, floa
 void Renderer::drawSprite(FrameId id, Vec2 pivotPos, Vec2 size, float angleDeg, bool flipX, bool flipY, Color tint,
                           bool whiteFlash, Blend blend) {
     Impl& m = *impl_;
+    m.ready();
     if (id >= m.atlas.frameCount())
         throw RenderError(
             fmt::format("drawSprite: frame {} is not in the atlas ({} frames)", id, m.atlas.frameCount()));
@@ -91,6 +92,7 @@ void Renderer::drawSprite(FrameId id, Vec2 pivotPos, Vec2 size, float angleDeg, 
 
 void Renderer::drawFrameRegion(FrameId id, const AtlasRect& region, const ScreenRect& dst, Color tint, Blend blend) {
     Impl& m = *impl_;
+    m.ready();
     if (id >= m.atlas.frameCount())
         throw RenderError(fmt::format("drawFrameRegion: frame {} is not in the atlas ({} frames)", id, m.atlas.frameCount()));
     if (m.clippedAway() || dst.w <= 0 || dst.h <= 0 || region.w <= 0 || region.h <= 0) return;
@@ -106,6 +108,7 @@ void Renderer::drawFrameRegion(FrameId id, const AtlasRect& region, const Screen
 // the renderer clips it proportionally.
 void Renderer::fillRect(const ScreenRect& r, Color color, Blend blend) {
     Impl& m = *impl_;
+    m.ready();
     const SDL_Rect bounds = m.clips.empty() ? SDL_Rect{0, 0, kLogicalWidth, kLogicalHeight} : m.clips.back();
     const float x0 = std::max(std::min(r.x, r.x + r.w), float(bounds.x));
     const float y0 = std::max(std::min(r.y, r.y + r.h), float(bounds.y));
@@ -120,6 +123,7 @@ void Renderer::fillRect(const ScreenRect& r, Color color, Blend blend) {
 
 void Renderer::drawLine(Vec2 a, Vec2 b, float width, Color color, Blend blend) {
     Impl& m = *impl_;
+    m.ready();
     const Vec2 d = b - a;
     const float len = d.length();
     if (m.clippedAway() || len < 1e-6f || width <= 0) return;
@@ -133,6 +137,7 @@ void Renderer::drawLine(Vec2 a, Vec2 b, float width, Color color, Blend blend) {
 
 void Renderer::drawText(std::string_view utf8, Vec2 pos, const TextStyle& style) {
     Impl& m = *impl_;
+    m.ready();
     if (m.clippedAway() || utf8.empty()) return;
     m.flush();
     const detail::TextBlock& b = m.text->block(utf8, style);
@@ -146,6 +151,9 @@ void Renderer::drawText(std::string_view utf8, Vec2 pos, const TextStyle& style)
         throw RenderError(fmt::format("drawing text failed: {}", SDL_GetError()));
 }
 
-Vec2 Renderer::measureText(std::string_view utf8, const TextStyle& style) { return impl_->text->measure(utf8, style); }
+Vec2 Renderer::measureText(std::string_view utf8, const TextStyle& style) {
+    impl_->ready();
+    return impl_->text->measure(utf8, style);
+}
 
 }  // namespace sf

@@ -25,6 +25,7 @@ SDL_Rect toOutput(SDL_Renderer* renderer, const SDL_Rect& r) {
 }  // namespace
 
 void Renderer::saveScreenshot(const std::filesystem::path& path) {
+    impl_->ready();
     impl_->flush();
     SDL_Renderer* r = impl_->renderer.get();
     const SDL_Rect area = toOutput(r, {0, 0, kLogicalWidth, kLogicalHeight});
@@ -41,6 +42,7 @@ Rgba8 Renderer::readPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= kLogicalWidth || y >= kLogicalHeight)
         throw RenderError(
             fmt::format("readPixel: ({}, {}) is outside the {}x{} screen", x, y, kLogicalWidth, kLogicalHeight));
+    impl_->ready();
     impl_->flush();
     SDL_Rect px = toOutput(impl_->renderer.get(), {x, y, 1, 1});
     // Sample the middle of the output pixels that one logical pixel covers.

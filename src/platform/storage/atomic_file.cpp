@@ -1,5 +1,6 @@
 #include "platform/storage/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -60,14 +61,21 @@ int removeStaleTemporaries(const std::filesystem::path& file) {
     std::filesystem::path dir = file.parent_path();
     if (dir.empty()) dir = ".";
     const std::string prefix = temporaryPrefix(file);
+    // Raw names, tested before anything else: the folder may be a shared one holding thousands of
+    // files, and only names that look like ours are worth a path.
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
     int removed = 0;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
-        std::error_code entryEc;
-        if (!it->is_regular_file(entryEc) || !isTemporaryOf(it->path().filename().string(), prefix)) continue;
-        if (std::filesystem::remove(it->path(), entryEc)) ++removed;
+    std::string name;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] != '.') continue;
+        name = e->d_name;
+        if (!isTemporaryOf(name, prefix)) continue;
+        std::error_code ec;
+        const std::filesystem::path p = dir / name;
+        if (std::filesystem::is_regular_file(p, ec) && std::filesystem::remove(p, ec)) ++removed;
     }
+    ::closedir(d);
     return removed;
 }
 

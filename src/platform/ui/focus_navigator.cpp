@@ -1,6 +1,7 @@
 #include "platform/ui/focus_navigator.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -83,16 +84,27 @@ void FocusNavigator::update(const Input& in, const std::vector<Canvas*>& canvase
         padDown[i] = held[i] && !padHeld_[i];
         padHeld_[i] = held[i];
     }
+    // Keys by name only on a frame that pressed one: the names are looked up each time.
+    const bool keys = in.keys().anyPressed();
+    const auto keyDown = [&](std::string_view name) { return keys && in.keyDown(name); };
     std::optional<FocusMove> move;
-    if (in.keyDown("up") || padDown[0]) move = FocusMove::Up;
-    else if (in.keyDown("down") || padDown[1]) move = FocusMove::Down;
-    else if (in.keyDown("left") || padDown[2]) move = FocusMove::Left;
-    else if (in.keyDown("right") || padDown[3]) move = FocusMove::Right;
-    const bool press = in.keyDown("return") || in.keyDown("keypad enter") || padDown[4];
+    if (keyDown("up") || padDown[0]) move = FocusMove::Up;
+    else if (keyDown("down") || padDown[1]) move = FocusMove::Down;
+    else if (keyDown("left") || padDown[2]) move = FocusMove::Left;
+    else if (keyDown("right") || padDown[3]) move = FocusMove::Right;
+    const bool press = keyDown("return") || keyDown("keypad enter") || padDown[4];
 
-    std::vector<Button*> live;
-    std::vector<UiRect> rects;
+    // Most frames neither move nor hold a focus, and the hit tests below walk every UI tree.
+    if (!move && !focused_) return;
     UiRect r;
+    if (!move) {
+        if (reachable(*focused_, canvases, r)) frame_ = r;
+        else focused_ = nullptr;
+        if (press && focused_) focused_->click();
+        return;
+    }
+    live_.clear();
+    rects_.clear();
     bool focusLive = false;
     for (Button* b : buttons)
         if (reachable(*b, canvases, r)) {
@@ -100,42 +112,40 @@ void FocusNavigator::update(const Input& in, const std::vector<Canvas*>& canvase
                 focusLive = true;
                 frame_ = r;
             }
-            live.push_back(b);
-            rects.push_back(r);
+            live_.push_back(b);
+            rects_.push_back(r);
         }
     if (!focusLive) focused_ = nullptr;
 
-    if (move) {
-        if (!focused_) {
-            // The first move picks the top-most button (left-most among equals) to start from.
-            for (size_t i = 0; i < live.size(); ++i) {
-                const Vec2 a = rects[i].center();
-                if (!focused_ || a.y > frame_.center().y + 0.5f ||
-                    (std::fabs(a.y - frame_.center().y) <= 0.5f && a.x < frame_.center().x)) {
-                    focused_ = live[i];
-                    frame_ = rects[i];
-                }
-            }
-        } else {
-            // Within a list first: its far end lies beyond the buttons around it.
-            std::vector<size_t> pick;
-            std::vector<UiRect> among;
-            if (const ScrollView* list = scrollerOf(focused_->entity()))
-                for (size_t i = 0; i < live.size(); ++i)
-                    if (scrollerOf(live[i]->entity()) == list) {
-                        pick.push_back(i);
-                        among.push_back(rects[i]);
-                    }
-            std::optional<size_t> to;
-            if (auto j = nearest(frame_, *move, among)) to = pick[*j];
-            else to = nearest(frame_, *move, rects);
-            if (to) {
-                focused_ = live[*to];
-                frame_ = rects[*to];
+    if (!focused_) {
+        // The first move picks the top-most button (left-most among equals) to start from.
+        for (size_t i = 0; i < live_.size(); ++i) {
+            const Vec2 a = rects_[i].center();
+            if (!focused_ || a.y > frame_.center().y + 0.5f ||
+                (std::fabs(a.y - frame_.center().y) <= 0.5f && a.x < frame_.center().x)) {
+                focused_ = live_[i];
+                frame_ = rects_[i];
             }
         }
+    } else {
+        // Within a list first: its far end lies beyond the buttons around it.
+        std::vector<size_t> pick;
+        std::vector<UiRect> among;
+        if (const ScrollView* list = scrollerOf(focused_->entity()))
+            for (size_t i = 0; i < live_.size(); ++i)
+                if (scrollerOf(live_[i]->entity()) == list) {
+                    pick.push_back(i);
+                    among.push_back(rects_[i]);
+                }
+        std::optional<size_t> to;
+        if (auto j = nearest(frame_, *move, among)) to = pick[*j];
+        else to = nearest(frame_, *move, rects_);
+        if (to) {
+            focused_ = live_[*to];
+            frame_ = rects_[*to];
+        }
     }
-    if (move && focused_)
+    if (focused_)
         if (ScrollView* list = scrollerOf(focused_->entity())) {
             list->reveal(frame_);
             frame_ = placeOf(focused_->entity()).screen();

@@ -36,6 +36,8 @@ private:
     Button* focused_ = nullptr;
     bool padHeld_[5] = {};  // up, down, left, right, A at the previous frame
     UiRect frame_;
+    std::vector<Button*> live_;  // a move's reachable buttons and their rects, kept for their room
+    std::vector<UiRect> rects_;
 };
 
 }  // namespace sf

@@ -76,11 +76,13 @@ void UiSystem::run(Stage stage, double) {
             router_.route(*in, canvases_);
             focus_.update(*in, canvases_, buttons_);
         }
-        refreshLooks();  // a press shows at once
+        // Only painting shows the looks, so they are brought up to date just before it; with
+        // nothing to paint through they are kept current here.
+        if (!painter_) refreshLooks();
     } else if (stage == Stage::Render && painter_) {
         layout();
-        refreshLooks();
         if (!painter_->painting()) return;  // a frame nobody sees (headless): nothing to walk for
+        refreshLooks();  // a press shows at once
         for (Canvas* c : canvases_)
             if (c->isActiveAndEnabled()) paintCanvas(*c, *painter_);
         focus_.paint(*painter_, kLogicalScreen.y);

@@ -123,6 +123,28 @@ TEST(SoundLevelTable, NamesItsFileAndEntryWhenWrong) {
     EXPECT_THROW(applySoundLevels(none, unknown), std::runtime_error);
 }
 
+TEST_F(Catalogue, LoadedForLengthsOnlyEverySoundLastsAsLong) {
+    const ClipBank lengths = loadSoundFolder(SF_SOURCE_DIR "/content/sounds", kAudioRate, ClipContent::LengthOnly);
+    ASSERT_EQ(lengths.size(), bank_->size());
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        EXPECT_EQ(lengths.clips()[i].name, bank_->clips()[i].name);
+        EXPECT_EQ(lengths.clips()[i].clip->frames(), bank_->clips()[i].clip->frames()) << lengths.clips()[i].name;
+    }
+}
+
+TEST(SoundLevelTable, AHandedOverBankLetsEachUnscaledClipGo) {
+    auto loud = std::make_shared<Clip>();
+    loud->samples.assign(4410, 0.5f);
+    const std::weak_ptr<const Clip> original = loud;
+    ClipBank bank({{"loud", std::move(loud)}});
+    SoundLevels table;
+    table.rmsDb["loud"] = -20;
+    const ClipBank leveled = applySoundLevels(std::move(bank), table);
+    EXPECT_TRUE(original.expired()) << "the unscaled samples are kept beside the scaled ones";
+    EXPECT_EQ(bank.size(), 0u);
+    EXPECT_NEAR(measureLoudness(leveled.find("loud")->samples, kAudioRate).rmsDb, -20, 0.01);
+}
+
 TEST_F(Catalogue, LoadingIsDeterministic) {
     const ClipBank again = loadSoundFolder(SF_SOURCE_DIR "/content/sounds");
     ASSERT_EQ(again.size(), bank_->size());

@@ -79,6 +79,41 @@ TEST(ClipBank, FolderErrorsNameTheFile) {
     EXPECT_EQ(errorOf(dir.file("missing")), dir.file("missing") + ": not a folder");
 }
 
+// A run nobody hears loads lengths only: each clip as long as the sound, with nothing in it.
+TEST(ClipBank, LengthsOnlyMatchTheSoundsForEffectsMusicAndRecordings) {
+    test::TempDir dir;
+    dir.write("zap.json", R"({"layers": [{"wave": "square", "frequency": 880, "sustain": 0.05, "decay": 0.05},
+                                        {"wave": "noise", "frequency": 900, "delay": 0.031, "decay": 0.07}]})");
+    dir.write("tune.json", R"({"type": "music", "tempo": 133, "stepsPerBeat": 4,
+        "channels": {"lead": {"instrument": {"wave": "square", "sustain": 0.05, "decay": 0.1}}},
+        "patterns": {"a": {"lead": "C4 . E4 - G4 . . ."}}, "song": ["a", "a", "a"]})");
+    dir.write("voice.wav", wav16(1001, 11025));
+    const ClipBank sound = loadSoundFolder(dir.path());
+    const ClipBank lengths = loadSoundFolder(dir.path(), kAudioRate, ClipContent::LengthOnly);
+    ASSERT_EQ(lengths.size(), sound.size());
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+        const Clip& s = *sound.clips()[i].clip;
+        const Clip& l = *lengths.clips()[i].clip;
+        SCOPED_TRACE(sound.clips()[i].name);
+        EXPECT_EQ(lengths.clips()[i].name, sound.clips()[i].name);
+        EXPECT_GT(s.frames(), 0u);
+        EXPECT_EQ(l.frames(), s.frames());
+        EXPECT_EQ(l.sampleRate, s.sampleRate);
+        EXPECT_TRUE(l.silent());
+        EXPECT_FALSE(s.silent());
+        EXPECT_TRUE(l.samples.empty());
+        EXPECT_FALSE(l.score);
+    }
+
+    const std::string bad = dir.write("zz.json", R"({"layers": [{"wave": "sqr", "frequency": 1}]})");
+    try {
+        loadSoundFolder(dir.path(), kAudioRate, ClipContent::LengthOnly);
+        ADD_FAILURE() << "a broken sound loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), bad + ": /layers/0/wave: unknown wave \"sqr\"") << "checked as fully as ever";
+    }
+}
+
 TEST(ClipBank, RepeatedNamesAreRejected) {
     auto clip = std::make_shared<const Clip>();
     EXPECT_THROW(ClipBank({{"a", clip}, {"b", clip}, {"a", clip}}), std::runtime_error);

@@ -111,6 +111,25 @@ TEST_F(MixerTest, MuteSilencesButKeepsTime) {
     EXPECT_FALSE(mixer.isPlaying(ch));  // a muted clip still ends
 }
 
+TEST_F(MixerTest, ALengthOnlyClipKeepsTimeSilentlyLoopedOrNot) {
+    auto silent = std::make_shared<Clip>();
+    silent->silentFrames = 1000;
+    mixer.setClip(ch, silent);
+    mixer.play(ch);
+    EXPECT_TRUE(mixer.isPlaying(ch));
+    EXPECT_EQ(test::peak(mixLeft(mixer, 400)), 0.0f);
+    EXPECT_NEAR(mixer.position(ch), 400.0 / 44100, 1e-9);
+    mixer.skip(599);
+    EXPECT_TRUE(mixer.isPlaying(ch));
+    mixLeft(mixer, 1);
+    EXPECT_FALSE(mixer.isPlaying(ch)) << "it ends where the sound would";
+    mixer.setLoop(ch, true);
+    mixer.play(ch);
+    mixLeft(mixer, 2500);
+    EXPECT_TRUE(mixer.isPlaying(ch));
+    EXPECT_NEAR(mixer.position(ch), 500.0 / 44100, 1e-9);
+}
+
 TEST_F(MixerTest, LoopWrapsAroundAndKeepsPlaying) {
     auto ramp = std::make_shared<Clip>();
     for (int i = 0; i < 100; ++i) ramp->samples.push_back(float(i) / 200);

@@ -109,4 +109,27 @@ TEST(Search, ByTagNameAndTypeSeeActiveOnly) {
     EXPECT_EQ(w.findObjectOfType<test::Recorder>(), nullptr);
 }
 
+// One pass for several tags lists, for each, exactly what a search for it alone would.
+TEST(Search, SeveralTagsInOnePassMatchOneSearchEach) {
+    World w;
+    const char* tags[] = {"rock", "invaders", "", "rock", "invaders", "coin", "invaders", "rock"};
+    std::vector<Entity*> made;
+    for (const char* t : tags) {
+        made.push_back(w.createEntity(std::string("E") + t, made.empty() ? nullptr : made.front()));
+        made.back()->tag = t;
+    }
+    made[4]->setActive(false);
+    const std::string_view wanted[] = {"invaders", "rock", "missing", "invaders"};
+    std::vector<Entity*> lists[4] = {{made[2]}, {}, {}, {}};  // lists are added to, not replaced
+    std::vector<Entity*>* out[] = {&lists[0], &lists[1], &lists[2], &lists[3]};
+    w.findAllWithTags(wanted, out);
+    for (size_t i = 0; i < 4; ++i) {
+        std::vector<Entity*> one = i == 0 ? std::vector<Entity*>{made[2]} : std::vector<Entity*>{};
+        w.findAllWithTag(wanted[i], one);
+        EXPECT_EQ(lists[i], one) << wanted[i];
+    }
+    EXPECT_EQ(lists[1], (std::vector<Entity*>{made[0], made[3], made[7]}));
+    EXPECT_EQ(lists[3], (std::vector<Entity*>{made[1], made[6]})) << "the inactive one is left out";
+}
+
 }  // namespace

@@ -43,6 +43,25 @@ TEST(Screenshot, HeadlessPngReadsBackWithTheDrawnPixels) {
     fs::remove(path);
 }
 
+// The off-screen target is made by whichever call comes first; drawing before any clear, or
+// reading back before any drawing, finds the same blank screen.
+TEST(Screenshot, AnyFirstCallFindsABlankOffScreenTarget) {
+    const auto fresh = [] {
+        return Renderer::createHeadless(Atlas::build({testing_sheets::make("grid", 4, 4, 1, testing_sheets::distinct)}));
+    };
+    EXPECT_EQ(fresh()->readPixel(100, 100), (Rgba8{0, 0, 0, 0}));
+    EXPECT_GT(fresh()->measureText("shot", {}).x, 10.0f);
+    auto clipped = fresh();
+    clipped->pushClip({0, 0, 10, 10});
+    clipped->fillRect({0, 0, 40, 40}, {1, 0, 0, 1});
+    clipped->popClip();
+    EXPECT_EQ(clipped->readPixel(5, 5), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(clipped->readPixel(20, 20), (Rgba8{0, 0, 0, 0}));
+    auto sprite = fresh();
+    sprite->drawSprite(*sprite->atlas().findFrame("grid"), {270, 480}, {40, 40});
+    EXPECT_EQ(sprite->readPixel(250 + 5, 460 + 35), testing_sheets::distinct(0, 0, 3));
+}
+
 TEST(Screenshot, UnwritablePathIsAClearError) {
     auto r = Renderer::createHeadless(Atlas::build({}));
     try {

@@ -62,5 +62,17 @@ TEST(AtomicFile, ARenameOntoAFolderFailsAndCleansUp) {
     EXPECT_THAT(filesIn(dir.path()), ElementsAre("f.json"));
 }
 
+TEST(AtomicFile, OnlyTheTargetsOwnLeftoverTemporariesAreRemoved) {
+    TempDir dir;
+    for (const char* name : {"f.json", ".f.json.a1B2c3", ".f.json.ZZZZZZ", ".f.json.a1B2c", ".f.json.a1B2c34",
+                             ".f.json.a1-2c3", ".g.json.a1B2c3", "f.json.a1B2c3", ".f.json.bad"})
+        test::writeFile(dir / name, "x");
+    std::filesystem::create_directories(dir / ".f.json.dir123");
+    EXPECT_EQ(removeStaleTemporaries(dir / "f.json"), 2);
+    EXPECT_THAT(filesIn(dir.path()), ElementsAre(".f.json.a1-2c3", ".f.json.a1B2c", ".f.json.a1B2c34", ".f.json.bad",
+                                                 ".f.json.dir123", ".g.json.a1B2c3", "f.json", "f.json.a1B2c3"));
+    EXPECT_EQ(removeStaleTemporaries(dir / "none" / "f.json"), 0) << "a missing folder holds nothing to remove";
+}
+
 }  // namespace
 }  // namespace sf

@@ -39,6 +39,10 @@ struct Renderer::Impl {
 
     explicit Impl(Atlas a) : atlas(std::move(a)) {}
     void finishSetup(const FontFiles& fonts);  // atlas texture and text, once `renderer` exists
+    // The off-screen target is made at its first use: a headless run that never draws keeps no
+    // surface and no atlas texture (several MiB). Every call that reaches SDL comes here first.
+    void ready();
+    std::optional<FontFiles> pendingFonts;  // set until an off-screen target is made
     void flush();
     bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
     void quad(SDL_FPoint (&corners)[4], float u0, float v0, float u1, float v1, SDL_Color c, Blend blend,
