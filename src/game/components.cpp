@@ -1,5 +1,6 @@
 #include "game/components.h"
 
+#include "game/ads/show_rewarded_ad.h"
 #include "game/audio/fade_audio_source.h"
 #include "game/audio/mute.h"
 #include "game/audio/play_a_sound.h"
@@ -158,6 +159,7 @@ void registerGameComponents(Registry& r) {
     r.add<rotateMe>("rotateMe");
     r.add<scoreManager>("scoreManager");
     r.add<ShipMenuSystem>("ShipMenuSystem");
+    r.add<showRewardedAd>("showRewardedAd");
     r.add<SmoothSineMovement>("SmoothSineMovement");
     r.add<SoundManager>("SoundManager");
     r.add<spawnEnemyGrid>("spawnEnemyGrid");

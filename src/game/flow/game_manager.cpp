@@ -8,6 +8,7 @@
 #include "game/flow/score_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/player/player_controller.h"
+#include "services/ads/admanager.h"
 #include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/application.h"
@@ -21,8 +22,7 @@
 #include "platform/ui/text.h"
 
 // The ad manager's steps (banner show and hide, closing the continue panel, clearing its
-// disableAd flag) each run only when an ad manager exists; this build has none, so they are left
-// out, and the continue panel's rewarded ad is reached through runOnActive below.
+// disableAd flag) each run only when an ad manager exists.
 
 namespace sf::game {
 
@@ -234,7 +234,7 @@ void GameManager::showVideoReward() {
 
 void GameManager::rewardLife() {
     startRoutine(playerAdd(), "playerAdd");
-    // Closing the continue panel belongs to the ad manager, which this build does not have.
+    if (Admanager::Instance) setActive(rewardVideo, false);
     PlayerController* pc = PlayerController::current.get();
     if (pc && pc->_rend && !pc->_rend->isVisible()) startRoutine(respawn(), "respawn");
 }
@@ -256,6 +256,7 @@ Routine GameManager::respawn() {
     } catch (const std::exception& e) {
         log::info(e.what());
     }
+    if (Admanager* am = Admanager::Instance.get()) am->hidebanner();
     co_await waitNextFrame();
 }
 
@@ -269,6 +270,7 @@ Routine GameManager::playerAdd() {
 
 Routine GameManager::complete() {
     FindInvaders();
+    if (Admanager* am = Admanager::Instance.get()) am->showbanner();
     if (world().anyWithTag("invaders")) {
         setActive(missionComplete, false);
     } else if (missionComplete) {
@@ -280,6 +282,7 @@ Routine GameManager::complete() {
 }
 
 Routine GameManager::nextLevel() {
+    if (Admanager* am = Admanager::Instance.get()) am->hidebanner();
     BGWorld();
     Prefs* p = prefs();
     if (level < kLastLevel) {
@@ -341,6 +344,7 @@ Routine GameManager::lastDitch() {
 }
 
 Routine GameManager::loadMainMenu() {
+    if (Admanager* am = Admanager::Instance.get()) am->disableAd = false;
     co_await waitEndOfFrame();
     world().loadScene("Menu");
 }
