@@ -56,6 +56,9 @@ void showRewardedAd::RunOnActive() {
     if (videoOneUP) tweens().anchorPosY(target(*videoOneUP), 0, kSlideSeconds);
 }
 
+// A panel closed by a grant earlier in the frame (a second touch, a repeated call) grants nothing.
+bool showRewardedAd::offerOpen() const { return entity().activeInHierarchy(); }
+
 void showRewardedAd::grantLife() {
     if (gm && gm->lives < kMaxLives) gm->rewardLife();
 }
@@ -65,6 +68,7 @@ void showRewardedAd::hidePanel() {
 }
 
 void showRewardedAd::showRewardedVideo() {
+    if (!offerOpen()) return;
     playSound("button_click");
     Admanager* am = Admanager::Instance.get();
     const bool video = am && am->IsRewardVideoAvailable();
@@ -88,6 +92,7 @@ void showRewardedAd::showRewardedVideo() {
 }
 
 void showRewardedAd::UseCoins() {
+    if (!offerOpen()) return;
     scoreManager* sm = scoreManager::current.get();
     if (!sm || sm->coinScoreCount < kLifePrice) {
         setActive(coinButton, false);
@@ -100,6 +105,7 @@ void showRewardedAd::UseCoins() {
 }
 
 void showRewardedAd::ExtraLife() {
+    if (!offerOpen()) return;
     if (gm && gm->lives < 10) gm->startRoutine("playerAdd");
     playSound("button_click");
     if (Admanager* am = Admanager::Instance.get(); am && am->IsRewardVideoAvailable()) am->ShowRewardBasedVideo();

@@ -36,6 +36,7 @@ public:
     void UseCoins();
 
 private:
+    bool offerOpen() const;
     void grantLife();
     void hidePanel();
 };
