@@ -63,6 +63,7 @@
 #include "game/menus/open_url.h"
 #include "game/menus/options_menu.h"
 #include "game/menus/pause_toggle.h"
+#include "game/menus/scene_link.h"
 #include "game/menus/ship_menu_system.h"
 #include "game/player/auto_fire.h"
 #include "game/player/bg_color.h"
@@ -157,6 +158,7 @@ void registerGameComponents(Registry& r) {
     r.add<ProjectileController>("ProjectileController");
     r.add<QuitApp>("QuitApp");
     r.add<rotateMe>("rotateMe");
+    r.add<SceneLink>("SceneLink");
     r.add<scoreManager>("scoreManager");
     r.add<ShipMenuSystem>("ShipMenuSystem");
     r.add<showRewardedAd>("showRewardedAd");
