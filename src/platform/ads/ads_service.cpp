@@ -215,7 +215,8 @@ void AdsService::emit(AdId id, const AdEvent& e) {
         std::lock_guard lock(mutex_);
         auto it = ads_.find(id);
         if (it == ads_.end()) return;
-        if (e.kind == AdEvent::Closed || e.kind == AdEvent::FailedToShow) it->second.showing = false;
+        if (isFullScreen(it->second.format) && (e.kind == AdEvent::Closed || e.kind == AdEvent::FailedToShow))
+            it->second.showing = false;
         listener = it->second.listener;
     }
     if (listener) listener(e);

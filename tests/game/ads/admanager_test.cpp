@@ -61,9 +61,12 @@ TEST(AdsConsent, FirstStartSendsZeroAndTheAnswerReachesTheRequestsOfTheNextStart
 TEST(AdsManager, OneManagerPerRunKeptAcrossScenes) {
     AdsRun run(ads_fixture::freshPrefs());
     Admanager* first = &start(run);
+    run.engine.prefs().setInt("npa", 1);
     run.open("AdsStart");  // a second scene holding one
     run.frames(2);
     EXPECT_EQ(Admanager::Instance.get(), first);
+    EXPECT_EQ(run.ads.loadsOf(AdFormat::Banner), 1) << "the second one starts nothing";
+    EXPECT_EQ(run.engine.prefs().getInt("npa"), 1) << "nor marks the choice as read";
     run.switchTo("AdsMenu");
     run.frames(1);
     EXPECT_EQ(Admanager::Instance.get(), first);
