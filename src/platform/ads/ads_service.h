@@ -85,6 +85,7 @@ public:
     bool isLoaded(AdId id) const;  // any thread
     bool isShowing(AdId id) const;
     std::vector<AdId> ids(AdFormat format) const;  // the live ads of a format, oldest first
+    bool fullScreenShowing() const;
 
     GameThreadQueue& gameThread() { return queue_; }
     // Once a frame on the game thread with the real time of the frame: the provider catches up
@@ -111,7 +112,6 @@ protected:
     // a second answer to the same load changes nothing.
     void finishLoad(AdId id, std::uint64_t serial, bool ok, const std::string& error);
     void emit(AdId id, const AdEvent& e);
-    bool fullScreenShowing() const;
 
 private:
     AdSettings settings_;

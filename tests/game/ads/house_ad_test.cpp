@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/fixtures/ads/ads_support.h"
+#include "game/autopilot/menu_pilot.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player_controller.h"
 #include "platform/ads/house_ad.h"
@@ -132,6 +133,18 @@ TEST(HouseAd, TheWindowClosedDuringAnAdKeepsEveryStoredValue) {
     ShippedRun again(prefs);
     again.play();
     EXPECT_TRUE(PlayerController::current->player2->activeSelf());
+}
+
+TEST(HouseAd, AnUnattendedRunWatchesTheAdToItsEndThenClosesIt) {
+    ShippedRun run(ads_fixture::freshPrefs());
+    run.play();
+    enableMenuPilot(run.world());
+    Admanager::Instance->ShowInterstitial();
+    run.frames(60 * 2);
+    ASSERT_NE(run.houseAd(), nullptr) << "not before the countdown ran out";
+    run.frames(60 * 2);
+    EXPECT_EQ(run.houseAd(), nullptr);
+    EXPECT_EQ(run.world().time().timeScale, 1);
 }
 
 TEST(HouseAd, BannersSitAtTheBottomOrTheTopBySize) {
