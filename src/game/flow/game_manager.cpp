@@ -41,7 +41,7 @@ void setActive(const Ref<Entity>& e, bool on) {
 }
 
 // The continue panel's rewarded-ad start: whichever of its components registers "RunOnActive"
-// (the ad work's showRewardedAd) is asked; a panel without one just shows.
+// (showRewardedAd in the game's panel) is asked; a panel without one just shows.
 void runOnActive(Entity& panel) {
     for (size_t i = 0; i < panel.components().size(); ++i) {
         Component* c = panel.components()[i].get();
