@@ -19,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/ads/admanager.h"
+#include "services/ads/admgr.h"
 
 using namespace sf;
 using namespace sf::game;
@@ -145,6 +146,35 @@ TEST(HouseAd, AnUnattendedRunWatchesTheAdToItsEndThenClosesIt) {
     run.frames(60 * 2);
     EXPECT_EQ(run.houseAd(), nullptr);
     EXPECT_EQ(run.world().time().timeScale, 1);
+}
+
+TEST(HouseAd, TheSettingsWindowLeadsToTheAdsTestPanelWhereEveryFormatLoadsAndShows) {
+    ShippedRun run(ads_fixture::freshPrefs());
+    run.world().openScene("Menu");
+    run.frames(2);
+    Entity* ask = run.world().find("SettingsAsk");  // the SETTINGS button's panel
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(ask->components().front()->call("open"));
+    run.frames(1);
+    Entity* window = run.world().find("Canvas/SettingsWindow");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->findChild("AdsTest")->getComponent<Button>()->click());
+    run.frames(4);
+    ASSERT_EQ(run.world().activeScene(), "AdsTest");
+    Admgr* mgr = Admgr::Instance.get();
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->statusText->text(), "Banner ad loaded.");
+    EXPECT_TRUE(run.ads->isShowing(mgr->bannerView)) << "at the top";
+    mgr->RequestAndLoadRewardedInterstitialAd();
+    run.frames(2);
+    mgr->ShowRewardedInterstitialAd();
+    run.frames(2);
+    ASSERT_NE(run.houseAd(), nullptr);
+    run.frames(60 * 2 + 5);
+    run.houseAd()->close();
+    run.frames(2);
+    EXPECT_EQ(mgr->statusText->text(), "Rewarded Interstitial ad dismissed.");
+    EXPECT_EQ(mgr->rewardedInterstitialAd, 0u);
 }
 
 TEST(HouseAd, BannersSitAtTheBottomOrTheTopBySize) {
