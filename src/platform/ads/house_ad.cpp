@@ -43,6 +43,12 @@ void HouseAd::update() {
     showCountdown();
 }
 
+// After everyone's update: a key that pauses and resumes the game underneath (the options menu)
+// does not start it.
+void HouseAd::lateUpdate() {
+    if (paused_ && world().time().timeScale != 0) world().setTimeScale(0);
+}
+
 void HouseAd::showCountdown() {
     if (!countdownText) return;
     const int s = int(std::ceil(remaining_));

@@ -27,6 +27,7 @@ public:
 
     void onStart() override;
     void update() override;
+    void lateUpdate() override;
     void onDestroy() override;
 
 private:

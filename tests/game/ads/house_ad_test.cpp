@@ -82,9 +82,11 @@ TEST(HouseAd, GameOverWatchTheAdCloseItAndPlayResumesWithTheLife) {
     EXPECT_EQ(run.world().time().timeScale, 0) << "play stands still under the ad";
     EXPECT_EQ(ad->countdownText->text(), "REWARD IN 2");
     const double gameTime = run.world().time().time;
-    run.frames(60 * 2 + 5);
+    run.frames(30);
+    run.world().setTimeScale(1);  // the pause key's options menu closing underneath
+    run.frames(60 * 2 - 25);
     EXPECT_EQ(ad->countdownText->text(), "REWARD EARNED") << "counted in real time";
-    EXPECT_EQ(run.world().time().time, gameTime);
+    EXPECT_NEAR(run.world().time().time, gameTime, 1.0 / 60 + 1e-9) << "a frame at most, for the change made between frames";
     EXPECT_FALSE(PlayerController::current->_rend->isVisible()) << "still down while the ad is up";
     ASSERT_TRUE(ad->closeButton->click());
     run.frames(2);
