@@ -246,6 +246,10 @@ void pollEvents(Engine& engine, Screenshots& shots) {
         if (ev.type == SDL_WINDOWEVENT &&
             (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
             engine.world().broadcastFocus(ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        // A minimised window is the desktop's "in the background"; restoring it brings the app back.
+        if (ev.type == SDL_WINDOWEVENT &&
+            (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_RESTORED))
+            engine.world().broadcastPause(ev.window.event == SDL_WINDOWEVENT_MINIMIZED);
         if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
             if (ev.key.keysym.sym == SDLK_F11) engine.renderer().toggleFullscreen();
             if (ev.key.keysym.sym == SDLK_F12) shots.now(engine.world().time().frameCount);

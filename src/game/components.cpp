@@ -1,5 +1,6 @@
 #include "game/components.h"
 
+#include "game/ads/show_rewarded_ad.h"
 #include "game/audio/fade_audio_source.h"
 #include "game/audio/mute.h"
 #include "game/audio/play_a_sound.h"
@@ -63,6 +64,7 @@
 #include "game/menus/open_url.h"
 #include "game/menus/options_menu.h"
 #include "game/menus/pause_toggle.h"
+#include "game/menus/scene_link.h"
 #include "game/menus/ship_menu_system.h"
 #include "game/player/auto_fire.h"
 #include "game/player/bg_color.h"
@@ -158,8 +160,10 @@ void registerGameComponents(Registry& r) {
     r.add<ProjectileController>("ProjectileController");
     r.add<QuitApp>("QuitApp");
     r.add<rotateMe>("rotateMe");
+    r.add<SceneLink>("SceneLink");
     r.add<scoreManager>("scoreManager");
     r.add<ShipMenuSystem>("ShipMenuSystem");
+    r.add<showRewardedAd>("showRewardedAd");
     r.add<SmoothSineMovement>("SmoothSineMovement");
     r.add<SoundManager>("SoundManager");
     r.add<spawnEnemyGrid>("spawnEnemyGrid");

@@ -1,5 +1,7 @@
 #include "services/components.h"
 
+#include "services/ads/admanager.h"
+#include "services/ads/admgr.h"
 #include "services/ads/gdpr_check.h"
 #include "services/online/app_update.h"
 #include "services/online/get_scores.h"
@@ -11,6 +13,8 @@
 namespace sf {
 
 void registerServicesComponents(Registry& r) {
+    r.add<Admanager>("Admanager");
+    r.add<Admgr>("Admgr");
     r.add<AppUpdate>("AppUpdate");
     r.add<GDPRCheck>("GDPRCheck");
     r.add<LeaderboardScreen>("LeaderboardScreen");

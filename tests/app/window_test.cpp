@@ -187,4 +187,67 @@ TEST(Window, FpsCapsTheFrameRateWithoutVsync) {
     fs::remove_all(dir);
 }
 
+// Game over in a real window: the continue panel's rewarded ad is the house ad, counting down in
+// real time while play stands still; its close control brings play back with the life, and the
+// ship returns. Waits for the ship to be shot down three times over, so it takes a minute.
+TEST(Window, ContinuePanelHouseAdClosesBackIntoPlayWithTheLife) {
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed; the window test is skipped";
+    fs::path dir = fs::temp_directory_path() / ("sf-window-ad-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    XServer x(dir);
+    if (!x.up()) GTEST_SKIP() << "Xvfb did not start";
+    const std::string env = x.env();
+    answeredConsent(dir / "p.json");
+    const fs::path trace = dir / "t.jsonl";
+    pid_t game = spawn(env + "exec " + SF_SWARMFRONT + " --seconds 200 --seed 3 --prefs " + (dir / "p.json").string() +
+                       " --trace " + trace.string() + " >" + (dir / "log.txt").string() + " 2>&1");
+    auto xdo = [&](const std::string& steps) {
+        return std::system(("timeout 20 sh -c '" + env + "xdotool search --sync --name Swarmfront " + steps +
+                            " >/dev/null 2>&1'").c_str());
+    };
+    // The log goes to stderr as it is written (the trace is buffered until the end).
+    const fs::path log = dir / "log.txt";
+    auto count = [&](const std::string& text) {
+        const std::string l = slurp(log);
+        int n = 0;
+        for (size_t at = l.find(text); at != std::string::npos; at = l.find(text, at + 1)) ++n;
+        return n;
+    };
+    auto waitFor = [&](const std::string& text, int times, int seconds) {
+        for (int i = 0; i < seconds * 4; ++i) {
+            if (count(text) >= times) return true;
+            std::this_thread::sleep_for(250ms);
+        }
+        return false;
+    };
+    // Past the start card into classic play, then the ship is left to the swarm.
+    ASSERT_TRUE(waitFor("scene: Menu", 1, 20)) << slurp(log);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(xdo("windowfocus --sync mousemove --window %1 270 607 click 1"), 0);
+    // Three spare ships go (each return hides the banner); the fourth loss opens the panel, whose
+    // WATCH AD: +1 LIFE button is pressed until its ad opens.
+    const bool lastShip = waitFor("hide banner called", 3, 150);
+    bool opened = false;
+    for (int i = 0; lastShip && i < 40 && !opened; ++i) {
+        xdo("mousemove --window %1 270 488 click 1");
+        opened = waitFor("Admanager rewarded opening", 1, 2);
+    }
+    std::this_thread::sleep_for(6000ms);  // the countdown, in real time
+    if (opened) {
+        EXPECT_EQ(xdo("mousemove --window %1 495 45 click 1"), 0);  // the close control
+    }
+    const bool closed = opened && waitFor("Admanager rewarded closed", 1, 10);
+    std::this_thread::sleep_for(4000ms);  // the ship's return after 2.5 s of play
+    kill(game, SIGTERM);
+    waitpid(game, nullptr, 0);
+    const std::string t = slurp(trace);
+    ASSERT_TRUE(lastShip) << "the spare ships were never lost";
+    ASSERT_TRUE(opened) << slurp(log);
+    ASSERT_TRUE(closed) << slurp(log);
+    const size_t earned = t.find("Admanager rewarded earned reward"), shut = t.find("Admanager rewarded closed");
+    EXPECT_LT(earned, shut) << "the countdown ran out before the close";
+    EXPECT_NE(t.find("hide banner called", shut), std::string::npos) << "the ship came back (the respawn's last step)";
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/components.h"
+#include "game/fixtures/ads/ads_support.h"
 #include "game/fixtures/flow/flow_support.h"
 #include "game/flow/state_readings.h"
 #include "platform/core/registry.h"
@@ -19,6 +20,7 @@ struct RegisterComponents : ::testing::Environment {
         sf::game::addGameStateReadings();
         r.add<sf::game::flow_fixture::FlowRunOnActiveProbe>("FlowRunOnActiveProbe");
         r.add<sf::game::flow_fixture::FlowLevelProbe>("FlowLevelProbe");
+        r.add<sf::game::ads_fixture::AdsEventProbe>("AdsEventProbe");
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Attract mode from the start: on the main menu, the pilot taps the classic-mode button as a
-// person would (answering the consent popup first when it is up), so an unattended run never
-// waits on the menu.
+// person would (answering the consent popup first when it is up), and closes each full-screen
+// ad once it has run, so an unattended run never waits on the menu or an ad.
 #include "platform/core/component.h"
 
 namespace sf {

@@ -9,6 +9,7 @@
 #include "game/flow/score_submit.h"
 #include "game/flow/ui_manager.h"
 #include "game/player/player_controller.h"
+#include "services/ads/admanager.h"
 #include "platform/core/fields.h"
 #include "platform/storage/prefs.h"
 #include "platform/core/application.h"
@@ -22,8 +23,7 @@
 #include "platform/ui/text.h"
 
 // The ad manager's steps (banner show and hide, closing the continue panel, clearing its
-// disableAd flag) each run only when an ad manager exists; this build has none, so they are left
-// out, and the continue panel's rewarded ad is reached through runOnActive below.
+// disableAd flag) each run only when an ad manager exists.
 
 namespace sf::game {
 
@@ -42,7 +42,7 @@ void setActive(const Ref<Entity>& e, bool on) {
 }
 
 // The continue panel's rewarded-ad start: whichever of its components registers "RunOnActive"
-// (the ad work's showRewardedAd) is asked; a panel without one just shows.
+// (showRewardedAd in the game's panel) is asked; a panel without one just shows.
 void runOnActive(Entity& panel) {
     for (size_t i = 0; i < panel.components().size(); ++i) {
         Component* c = panel.components()[i].get();
@@ -236,7 +236,7 @@ void GameManager::showVideoReward() {
 
 void GameManager::rewardLife() {
     startRoutine(playerAdd(), "playerAdd");
-    // Closing the continue panel belongs to the ad manager, which this build does not have.
+    if (Admanager::Instance) setActive(rewardVideo, false);
     PlayerController* pc = PlayerController::current.get();
     if (pc && pc->_rend && !pc->_rend->isVisible()) startRoutine(respawn(), "respawn");
 }
@@ -258,6 +258,7 @@ Routine GameManager::respawn() {
     } catch (const std::exception& e) {
         log::info(e.what());
     }
+    if (Admanager* am = Admanager::Instance.get()) am->hidebanner();
     co_await waitNextFrame();
 }
 
@@ -271,6 +272,7 @@ Routine GameManager::playerAdd() {
 
 Routine GameManager::complete() {
     FindInvaders();
+    if (Admanager* am = Admanager::Instance.get()) am->showbanner();
     if (world().anyWithTag("invaders")) {
         setActive(missionComplete, false);
     } else if (missionComplete) {
@@ -282,6 +284,7 @@ Routine GameManager::complete() {
 }
 
 Routine GameManager::nextLevel() {
+    if (Admanager* am = Admanager::Instance.get()) am->hidebanner();
     BGWorld();
     Prefs* p = prefs();
     if (level < kLastLevel) {
@@ -343,6 +346,7 @@ Routine GameManager::lastDitch() {
 }
 
 Routine GameManager::loadMainMenu() {
+    if (Admanager* am = Admanager::Instance.get()) am->disableAd = false;
     co_await waitEndOfFrame();
     world().loadScene("Menu");
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
+#include "services/ads/admanager.h"
 
 namespace sf::game {
 
@@ -42,6 +43,7 @@ void levelSelector::onStart() {
     } catch (const std::exception& e) {
         log::info(e.what());
     }
+    if (Admanager* am = Admanager::Instance.get()) am->showbanner();
 }
 
 void levelSelector::pulse(Button& b, bool on) {
@@ -94,6 +96,7 @@ void levelSelector::SnapTo(RectTransform*) {
 
 void levelSelector::levelSetter(int _level) {
     _LT->_lastLevel = _level <= kLastPickable ? _level : _LT->arcadeLevelSaved;
+    if (Admanager* am = Admanager::Instance.get()) am->hidebanner();
 }
 
 }  // namespace sf::game

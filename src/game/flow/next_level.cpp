@@ -6,6 +6,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "services/ads/admanager.h"
 
 namespace sf::game {
 
@@ -20,11 +21,14 @@ void nextLevel::nextL() {
         log::info("next level: no game manager");
         return;
     }
-    // Interstitials come from the ad manager, which this build does not have: the request on
-    // odd levels and the show on even ones are skipped, and the even case says so.
-    if (gm->level % 2 == 0) {
+    // Odd levels ask for a fresh interstitial now and then; even ones show it when it is ready.
+    Admanager* am = Admanager::Instance.get();
+    if (gm->level % 2 != 0) {
+        if (am && gm->level % 3 == 0) am->RequestInterstitial();
+    } else {
         if (Entity* indicator = videoIndicator.get()) indicator->setActive(true);
-        log::info("Admanager missing.");
+        if (!am) log::info("Admanager missing.");
+        else if (am->IsInterstitialAdAvailable()) am->ShowInterstitial();
     }
     log::info("button next level");
     playSound("button_click");
@@ -38,6 +42,10 @@ void nextLevel::nextL() {
         log::info("CLASSIC NEXT LEVEL");
     }
     gm->startRoutine("nextLevel");
+}
+
+void nextLevel::onDisable() {
+    if (Admanager* am = Admanager::Instance.get()) am->hidebanner();
 }
 
 }  // namespace sf::game

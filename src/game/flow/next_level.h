@@ -1,6 +1,6 @@
 #pragma once
 // The button component of the level-complete window: stores boss-mode progress and starts the
-// game manager's advance to the next level.
+// game manager's advance to the next level; between levels it asks for and shows interstitials.
 #include "platform/core/entity.h"
 
 namespace sf::game {
@@ -12,6 +12,7 @@ public:
     static void describe(ClassBuilder<nextLevel>& c);
 
     void nextL();
+    void onDisable() override;  // the banner goes with the window
 };
 
 }  // namespace sf::game

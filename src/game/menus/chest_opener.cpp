@@ -12,6 +12,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "services/ads/admanager.h"
 
 namespace sf::game {
 namespace {
@@ -74,8 +75,11 @@ void ChestOpener::chestClick() {
     log::info(ticks);
     if (auto* p = world().service<Prefs>()) p->setString(prefkey::LastChestOpen, ticks);
     if (chestButton) chestButton->setInteractable(false);
-    // The reward is a rewarded video from the gameplay ad manager; with none in the game, the
-    // press only starts the cooldown.
+    // The chest's ad: the rewarded video, or the interstitial when there is no video to show.
+    if (Admanager* am = Admanager::Instance.get()) {
+        if (am->IsRewardVideoAvailable()) am->ShowRewardBasedVideo();
+        else am->ShowInterstitial();
+    }
 }
 
 }  // namespace sf::game

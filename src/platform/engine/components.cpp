@@ -1,5 +1,6 @@
 #include "platform/engine/components.h"
 
+#include "platform/ads/components.h"
 #include "platform/audio/components.h"
 #include "platform/bullets/components.h"
 #include "platform/physics/components.h"
@@ -10,6 +11,7 @@
 namespace sf {
 
 void registerPlatformComponents(Registry& r) {
+    registerAdsComponents(r);
     registerAudioComponents(r);
     registerBulletComponents(r);
     registerPhysicsComponents(r);

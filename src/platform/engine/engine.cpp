@@ -1,5 +1,8 @@
 #include "platform/engine/engine.h"
 
+#include "platform/ads/ad_presenter.h"
+#include "platform/ads/ads_pump.h"
+#include "platform/ads/local_ad_provider.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_bank.h"
@@ -49,6 +52,9 @@ struct Engine::Impl {
     std::unique_ptr<RendererUiPainter> painter;
     OnlineSettings online;
     std::unique_ptr<HttpClient> http;  // before the world goes: no reply outlives it
+    AdPresenter adPresenter{world};
+    std::unique_ptr<LocalAdProvider> ads;
+    AdsPump adsPump{world};
     bool down = false;
     bool quitAnnounced = false;
 
@@ -58,6 +64,8 @@ struct Engine::Impl {
         world.setService(&prefs);
         world.setService(&input);
         world.setService(&pool);
+        ads = std::make_unique<LocalAdProvider>(loadAdSettings(cfg.content / "settings" / "ads.json"), &adPresenter);
+        world.setService<AdsService>(ads.get());
         prefs.onChange([](std::string_view op, std::string_view key, const nlohmann::json& value) {
             // Scores are saved on every kill; build the line only when a trace is recording.
             if (trace::isOpen()) trace::emit({{"ev", "prefs"}, {"op", op}, {"key", key}, {"value", value}});
@@ -84,10 +92,11 @@ struct Engine::Impl {
         render->setDrawEveryFrame(cfg.window);
         painter = std::make_unique<RendererUiPainter>(*render);
         ui.setPainter(painter.get());
-        // The frame's systems, in the order every stage runs them: the input driver first, so
+        // The frame's systems, in the order every stage runs them: the ads service's hand-over
+        // first, so what its threads reported is seen by the whole frame; the input driver, so
         // the UI's pointer reads this frame's input; the UI after the world's drawing, so it
         // lands on top. Audio is no system: frame() advances its output after the world's frame.
-        world.setSystems({&inputDriver, &tweens, &physics, render.get(), &ui});
+        world.setSystems({&adsPump, &inputDriver, &tweens, &physics, render.get(), &ui});
         content.setAssetCheck("sprite", [this](const std::string& n) { return renderer->atlas().findAnim(n) != nullptr; });
 
         try {
@@ -113,9 +122,10 @@ struct Engine::Impl {
         world.setService(http.get());
         world.setService(&online);
     }
-    ~Impl() {  // the systems and the HTTP client go before the world
+    ~Impl() {  // the systems, the HTTP client and the ads service go before the world
         world.setSystems({});
         world.setService<HttpClient>(nullptr);
+        world.setService<AdsService>(nullptr);
     }
 };
 

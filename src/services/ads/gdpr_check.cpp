@@ -1,5 +1,6 @@
 #include "services/ads/gdpr_check.h"
 
+#include "services/ads/admanager.h"
 #include "platform/core/fields.h"
 #include "platform/core/world.h"
 #include "platform/storage/prefs.h"
@@ -17,8 +18,11 @@ void GDPRCheck::describe(ClassBuilder<GDPRCheck>& c) {
 
 void GDPRCheck::onStart() {
     CheckNPA();
+    // The ad manager marks every start as "not chosen" (-1) once it has read the choice, so it is
+    // asked whether one was stored when the run began.
     const Prefs* p = world().service<Prefs>();
-    if (gdprpopup) gdprpopup->setActive(p && !p->has(kNpa));
+    const bool chosen = Admanager::Instance ? Admanager::Instance->npaWasStored() : p && p->has(kNpa);
+    if (gdprpopup) gdprpopup->setActive(p && !chosen);
 }
 
 int GDPRCheck::CheckNPA() const {
