@@ -90,8 +90,11 @@ void FocusNavigator::update(const Input& in, const std::vector<Canvas*>& canvase
     else if (in.keyDown("right") || padDown[3]) move = FocusMove::Right;
     const bool press = in.keyDown("return") || in.keyDown("keypad enter") || padDown[4];
 
-    std::vector<Button*> live;
-    std::vector<UiRect> rects;
+    // Scratch lists kept between frames: a frame with buttons on screen allocates nothing.
+    std::vector<Button*>& live = live_;
+    std::vector<UiRect>& rects = rects_;
+    live.clear();
+    rects.clear();
     UiRect r;
     bool focusLive = false;
     for (Button* b : buttons)
@@ -118,8 +121,10 @@ void FocusNavigator::update(const Input& in, const std::vector<Canvas*>& canvase
             }
         } else {
             // Within a list first: its far end lies beyond the buttons around it.
-            std::vector<size_t> pick;
-            std::vector<UiRect> among;
+            std::vector<size_t>& pick = pick_;
+            std::vector<UiRect>& among = among_;
+            pick.clear();
+            among.clear();
             if (const ScrollView* list = scrollerOf(focused_->entity()))
                 for (size_t i = 0; i < live.size(); ++i)
                     if (scrollerOf(live[i]->entity()) == list) {

@@ -36,6 +36,10 @@ private:
     Button* focused_ = nullptr;
     bool padHeld_[5] = {};  // up, down, left, right, A at the previous frame
     UiRect frame_;
+    std::vector<Button*> live_;
+    std::vector<UiRect> rects_;
+    std::vector<size_t> pick_;
+    std::vector<UiRect> among_;
 };
 
 }  // namespace sf
