@@ -38,19 +38,23 @@ bool TriggerGrid::cover(const b2AABB& box, GridCells& cells) {
     return span(cells.x0, cells.x1) < kMaxSpan && span(cells.y0, cells.y1) < kMaxSpan;
 }
 
-void TriggerGrid::insert(uint32_t slot, const GridCells& cells) {
+void TriggerGrid::insert(uint32_t slot, const GridCells& cells, bool heard) {
     for (int32_t y = cells.y0; y <= cells.y1; ++y)
         for (int32_t x = cells.x0; x <= cells.x1; ++x) {
-            std::vector<uint32_t>& b = buckets_[bucketOf(x, y)];
+            Bucket& bucket = buckets_[bucketOf(x, y)];
+            std::vector<uint32_t>& b = heard ? bucket.heard : bucket.unheard;
             // Room for a crowd at once: a bucket keeps it, and play does not regrow it step by step.
             if (b.capacity() == 0) b.reserve(16);
             b.push_back(slot);
         }
 }
 
-void TriggerGrid::remove(uint32_t slot, const GridCells& cells) {
+void TriggerGrid::remove(uint32_t slot, const GridCells& cells, bool heard) {
     for (int32_t y = cells.y0; y <= cells.y1; ++y)
-        for (int32_t x = cells.x0; x <= cells.x1; ++x) eraseOne(buckets_[bucketOf(x, y)], slot);
+        for (int32_t x = cells.x0; x <= cells.x1; ++x) {
+            Bucket& bucket = buckets_[bucketOf(x, y)];
+            eraseOne(heard ? bucket.heard : bucket.unheard, slot);
+        }
 }
 
 void TriggerGrid::collectBuckets(const GridCells& cells, uint64_t pass,

@@ -3,7 +3,8 @@
 // slots whose bounding box reaches into it. The cells tile a fixed table, so the grid has no
 // edge: a collider far outside the play field only shares a bucket with those a whole table
 // width away, and the box tests reject them. Colliders too large or too far out for cells sit
-// in an overflow list that every query also scans.
+// in an overflow list that every query also scans. Each bucket keeps heard and unheard colliders
+// apart, so that a crowd of unheard ones (bullets) is never paired with itself.
 #include <box2d/b2_collision.h>
 
 #include <array>
@@ -31,8 +32,12 @@ public:
     // False when the box is too wide or too far out for cells (NaN included).
     static bool cover(const b2AABB& box, GridCells& cells);
 
-    void insert(uint32_t slot, const GridCells& cells);
-    void remove(uint32_t slot, const GridCells& cells);
+    struct Bucket {
+        std::vector<uint32_t> heard, unheard;
+    };
+
+    void insert(uint32_t slot, const GridCells& cells, bool heard);
+    void remove(uint32_t slot, const GridCells& cells, bool heard);
     void insertOverflow(uint32_t slot) { overflow_.push_back(slot); }
     void removeOverflow(uint32_t slot);
 
@@ -44,12 +49,12 @@ public:
         auto wrap = [](int32_t v) { return static_cast<uint32_t>(v & (kTableSide - 1)); };
         return wrap(y) * kTableSide + wrap(x);
     }
-    const std::vector<uint32_t>& bucket(uint32_t index) const { return buckets_[index]; }
+    const Bucket& bucket(uint32_t index) const { return buckets_[index]; }
     const std::vector<uint32_t>& overflow() const { return overflow_; }
 
 private:
     static constexpr size_t kBuckets = kTableSide * kTableSide;
-    std::array<std::vector<uint32_t>, kBuckets> buckets_;
+    std::array<Bucket, kBuckets> buckets_;
     std::array<uint64_t, kBuckets> listedIn_{};  // pass that last listed each bucket
     std::vector<uint32_t> overflow_;
 };
