@@ -100,8 +100,13 @@ std::shared_ptr<const std::string> SceneLoader::text(const std::string& name) {
 }
 
 bool SceneLoader::hasTemplate(const std::string& path) const {
+    // Every instance checks the templates its fields name again: once found, a file is not
+    // looked for on disk again.
+    if (templateFiles_.count(path)) return true;
     std::error_code ec;
-    return safeName(path) && fs::is_regular_file(root_ / "templates" / (path + ".json"), ec);
+    if (!safeName(path) || !fs::is_regular_file(root_ / "templates" / (path + ".json"), ec)) return false;
+    templateFiles_.insert(path);
+    return true;
 }
 
 bool SceneLoader::hasScene(const std::string& name) const {

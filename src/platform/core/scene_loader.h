@@ -75,6 +75,7 @@ private:
     std::filesystem::path root_;
     Resources resources_;
     std::map<std::string, std::unique_ptr<EntityDesc>> templates_;
+    mutable std::set<std::string> templateFiles_;  // names found on disk
     std::set<std::string> inProgress_;
     std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
     std::map<std::string, AssetCheck> checks_;
