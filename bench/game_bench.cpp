@@ -258,6 +258,9 @@ void BusyBossFrame(benchmark::State& st) {
     AttackLoad load{w, {}};
     sf::ObjectPool& pool = *w.service<sf::ObjectPool>();
     const int bullets = int(st.range(0));
+    // The top-ups take their bullets from room of their own: the pool the boss's guns warmed is
+    // left to them, as in play.
+    pool.preCreate("bullets/boss_pellet", bullets + 64);
     auto topUp = [&] {
         std::vector<sf::Entity*> all;
         w.findAllWithTag("invaders", all);

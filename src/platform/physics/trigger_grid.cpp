@@ -25,6 +25,12 @@ void eraseOne(std::vector<uint32_t>& list, uint32_t slot) {
 
 }  // namespace
 
+TriggerGrid::TriggerGrid() {
+    // Bullets reach cells nothing visited before as long as a fight lasts; their room is made
+    // here rather than one bucket at a time in play.
+    for (Bucket& b : buckets_) b.unheard.reserve(8);
+}
+
 bool TriggerGrid::cover(const b2AABB& box, GridCells& cells) {
     constexpr float inv = 1.0f / kCellSize;
     float x0 = box.lowerBound.x * inv, y0 = box.lowerBound.y * inv;
@@ -43,8 +49,9 @@ void TriggerGrid::insert(uint32_t slot, const GridCells& cells, bool heard) {
         for (int32_t x = cells.x0; x <= cells.x1; ++x) {
             Bucket& bucket = buckets_[bucketOf(x, y)];
             std::vector<uint32_t>& b = heard ? bucket.heard : bucket.unheard;
-            // Room for a crowd at once: a bucket keeps it, and play does not regrow it step by step.
-            if (b.capacity() == 0) b.reserve(16);
+            // Room for a crowd at once, and four times that when a swarm outgrows it: a bucket
+            // keeps its room, and play does not regrow it step by step.
+            if (b.size() == b.capacity()) b.reserve(b.empty() ? 16 : 4 * b.capacity());
             b.push_back(slot);
         }
 }

@@ -29,6 +29,8 @@ public:
     static constexpr int32_t kMaxSpan = 8;
     static constexpr int32_t kTableSide = 64;
 
+    TriggerGrid();
+
     // False when the box is too wide or too far out for cells (NaN included).
     static bool cover(const b2AABB& box, GridCells& cells);
 
