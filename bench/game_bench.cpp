@@ -108,6 +108,7 @@ void SteadyPlayAllocations(benchmark::State& st) {
 BENCHMARK(SteadyPlayAllocations)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 
 // Keeps an enemy drifting on a small circle, so bodies, bounds and visibility change each frame.
+// It hears contacts, as an enemy's damage does, so the physics look for its pairs as in play.
 class BenchDrift : public sf::Component {
     SF_COMPONENT(BenchDrift)
 public:
@@ -118,6 +119,7 @@ public:
         float t = float(world().time().time) + phase;
         entity().setPosition(home + sf::Vec3{0.3f * std::cos(t), 0.3f * std::sin(t), 0});
     }
+    void onTriggerEnter(sf::Component&) override {}
 };
 
 void registerClasses() {

@@ -25,11 +25,20 @@ void eraseOne(std::vector<uint32_t>& list, uint32_t slot) {
 
 }  // namespace
 
-TriggerGrid::TriggerGrid() {
+TriggerGrid::TriggerGrid() { makeTable(kTableSide); }
+
+void TriggerGrid::makeTable(int32_t side) {
+    side_ = side;
+    buckets_.clear();
+    buckets_.resize(size_t(side) * size_t(side));
+    listedIn_.assign(buckets_.size(), 0);
     // Bullets reach cells nothing visited before as long as a fight lasts; their room is made
     // here rather than one bucket at a time in play.
     for (Bucket& b : buckets_) b.unheard.reserve(8);
+    placed_ = 0;
 }
+
+void TriggerGrid::grow() { makeTable(side_ * 2); }
 
 bool TriggerGrid::cover(const b2AABB& box, GridCells& cells) {
     constexpr float inv = 1.0f / kCellSize;
@@ -54,6 +63,7 @@ void TriggerGrid::insert(uint32_t slot, const GridCells& cells, bool heard) {
             if (b.size() == b.capacity()) b.reserve(b.empty() ? 16 : 4 * b.capacity());
             b.push_back(slot);
         }
+    ++placed_;
 }
 
 void TriggerGrid::remove(uint32_t slot, const GridCells& cells, bool heard) {
@@ -62,6 +72,7 @@ void TriggerGrid::remove(uint32_t slot, const GridCells& cells, bool heard) {
             Bucket& bucket = buckets_[bucketOf(x, y)];
             eraseOne(heard ? bucket.heard : bucket.unheard, slot);
         }
+    --placed_;
 }
 
 void TriggerGrid::collectBuckets(const GridCells& cells, uint64_t pass,

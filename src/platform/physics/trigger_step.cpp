@@ -25,6 +25,11 @@ void TriggerWorld::Impl::integrate(float dt) {
 }
 
 void TriggerWorld::Impl::placeColliders() {
+    if (grid.crowded()) {
+        grid.grow();
+        for (uint32_t slot = 0; slot < hot.size(); ++slot)
+            if (hot[slot].placement == Placement::Cells) grid.insert(slot, hot[slot].cells, hot[slot].heard);
+    }
     for (uint32_t slot : dirtyColliders) {
         const Collider& c = colliders[slot];
         if (!c.alive || !c.enabled) continue;
@@ -76,7 +81,7 @@ void TriggerWorld::Impl::findContacts() {
             if (!(a.dirty || b.dirty) || !b2TestOverlap(a.box, b.box)) return;
             // Overlapping boxes share every cell of their overlap; only the bucket of its lower
             // corner tests them, so a pair costs one shape test however many cells.
-            if (TriggerGrid::bucketOf(std::max(a.cells.x0, b.cells.x0), std::max(a.cells.y0, b.cells.y0)) != index)
+            if (grid.bucketOf(std::max(a.cells.x0, b.cells.x0), std::max(a.cells.y0, b.cells.y0)) != index)
                 return;
             if (a.body == b.body || (!a.trigger && !b.trigger)) return;
             testShapes(first, second);
@@ -140,7 +145,7 @@ void TriggerWorld::Impl::adoptContacts(uint32_t slot) {
     if (h.placement == Placement::Cells) {
         for (int32_t y = h.cells.y0; y <= h.cells.y1; ++y)
             for (int32_t x = h.cells.x0; x <= h.cells.x1; ++x)
-                for (uint32_t other : grid.bucket(TriggerGrid::bucketOf(x, y)).unheard) adopt(other);
+                for (uint32_t other : grid.bucket(grid.bucketOf(x, y)).unheard) adopt(other);
         for (uint32_t other : grid.overflow()) adopt(other);
     } else if (h.placement == Placement::Overflow) {
         for (uint32_t other = 0; other < hot.size(); ++other) adopt(other);
