@@ -72,7 +72,8 @@ struct BuildScope {
     }
 };
 
-SceneLoader::SceneLoader(fs::path root) : root_(std::move(root)), resources_(root_ / "resources") {}
+SceneLoader::SceneLoader(fs::path root)
+    : root_(std::move(root)), resources_(root_ / "resources"), fieldCtx_(std::make_unique<LoadCtx>()) {}
 SceneLoader::~SceneLoader() = default;
 
 void SceneLoader::setAssetCheck(const std::string& kind, AssetCheck check) { checks_[kind] = std::move(check); }
@@ -417,8 +418,11 @@ Entity* SceneLoader::buildDesc(World& w, const EntityDesc& d, BuildScope& scope)
 }
 
 void SceneLoader::applyFields(const EntityDesc& d, Entity* e, BuildScope& scope) {
-    LoadCtx c;
+    // One context for every instance: its file name and JSON pointer keep their room, so that
+    // building an entity does not allocate them again.
+    LoadCtx& c = *fieldCtx_;
     c.file = d.file;
+    c.pointer.clear();
     c.content = this;
     c.resolve = [&scope](std::string_view ref) { return scope.resolve(ref); };
     auto loadInto = [&](Component* comp, const nlohmann::json& fields) {
@@ -439,7 +443,7 @@ void SceneLoader::applyFields(const EntityDesc& d, Entity* e, BuildScope& scope)
     if (!d.overrides.is_object()) return;
     for (auto& [path, block] : d.overrides.items()) {
         Entity* target = path.empty() ? e : e->findChild(path);
-        c.pointer = d.pointer + "/overrides";
+        c.pointer.assign(d.pointer).append("/overrides");
         LoadCtx::Key kp(c, path);
         if (!target) c.fail("no child \"" + path + "\"");
         for (auto& [key, val] : block.items()) {

@@ -76,6 +76,7 @@ private:
     Resources resources_;
     std::map<std::string, std::unique_ptr<EntityDesc>> templates_;
     mutable std::set<std::string> templateFiles_;  // names found on disk
+    std::unique_ptr<LoadCtx> fieldCtx_;  // applyFields' context, reused
     std::set<std::string> inProgress_;
     std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
     std::map<std::string, AssetCheck> checks_;
