@@ -100,6 +100,12 @@ std::shared_ptr<const std::string> SceneLoader::text(const std::string& name) {
     return texts_[name] = std::make_shared<const std::string>(std::move(*t));
 }
 
+const std::vector<TextResource>& SceneLoader::folder(const std::string& name) {
+    auto it = folders_.find(name);
+    if (it != folders_.end()) return it->second;
+    return folders_[name] = resources_.loadFolder(name);
+}
+
 bool SceneLoader::hasTemplate(const std::string& path) const {
     // Every instance checks the templates its fields name again: once found, a file is not
     // looked for on disk again.

@@ -46,6 +46,8 @@ public:
     // Text resources under content/resources (without extension); nullptr when absent,
     // ResourceError for an address that is refused. Read once, then kept.
     std::shared_ptr<const std::string> text(const std::string& name);
+    // Every text resource of a folder, as Resources::loadFolder gives them; read once, then kept.
+    const std::vector<TextResource>& folder(const std::string& name);
     const Resources& resources() const { return resources_; }
 
     bool hasTemplate(const std::string& path) const;
@@ -81,6 +83,7 @@ private:
     std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
     std::map<std::string, AssetCheck> checks_;
     std::map<std::string, std::shared_ptr<const std::string>> texts_;
+    std::map<std::string, std::vector<TextResource>> folders_;
 };
 
 }  // namespace sf
