@@ -108,6 +108,7 @@ void SteadyPlayAllocations(benchmark::State& st) {
 BENCHMARK(SteadyPlayAllocations)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 
 // Keeps an enemy drifting on a small circle, so bodies, bounds and visibility change each frame.
+// It hears contacts, as an enemy's damage does, so the physics look for its pairs as in play.
 class BenchDrift : public sf::Component {
     SF_COMPONENT(BenchDrift)
 public:
@@ -118,6 +119,7 @@ public:
         float t = float(world().time().time) + phase;
         entity().setPosition(home + sf::Vec3{0.3f * std::cos(t), 0.3f * std::sin(t), 0});
     }
+    void onTriggerEnter(sf::Component&) override {}
 };
 
 void registerClasses() {
@@ -258,6 +260,9 @@ void BusyBossFrame(benchmark::State& st) {
     AttackLoad load{w, {}};
     sf::ObjectPool& pool = *w.service<sf::ObjectPool>();
     const int bullets = int(st.range(0));
+    // The top-ups take their bullets from room of their own: the pool the boss's guns warmed is
+    // left to them, as in play.
+    pool.preCreate("bullets/boss_pellet", bullets + 64);
     auto topUp = [&] {
         std::vector<sf::Entity*> all;
         w.findAllWithTag("invaders", all);

@@ -174,6 +174,7 @@ Component* Entity::addComponent(const ClassInfo& cls) {
     Component* c = components_.back().get();
     c->entity_ = this;
     c->frameHooks_ = cls.frameHooks;
+    if (cls.frameHooks & kContactHook) hearsContacts_ = true;
     if (attached_) world_->onComponentAdded(c);
     return c;
 }

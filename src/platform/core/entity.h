@@ -75,6 +75,8 @@ public:
     template <class T>
     T* addComponent() { return static_cast<T*>(addComponent(T::classInfo())); }
     Component* getComponent(const ClassInfo& cls) const;
+    // Whether a component with trigger callbacks of its own was ever added; never cleared.
+    bool hearsContacts() const { return hearsContacts_; }
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
@@ -133,6 +135,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     bool keep_ = false;
+    bool hearsContacts_ = false;
     bool attached_ = false;  // part of the world (its creation callbacks may run)
     size_t index_ = 0;       // in World::entities_
 };

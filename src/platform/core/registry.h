@@ -89,15 +89,21 @@ protected:
     std::vector<FieldInfo> fields_;
 };
 
-// Which per-frame callbacks a class has of its own, so the frame loop passes over the rest.
-enum FrameHook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+// Which per-frame callbacks a class has of its own, so the frame loop passes over the rest; and
+// whether it hears trigger contacts, so the physics need not look for contacts nobody hears.
+enum FrameHook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kContactHook = 8, kAllFrameHooks = 15 };
 
 template <class T>
 constexpr uint8_t frameHooksOf() {
     using Inherited = void (Component::*)();  // a callback the class did not override
+    using InheritedContact = void (Component::*)(Component&);
     return (std::is_same_v<decltype(&T::fixedUpdate), Inherited> ? 0 : kFixedUpdateHook) |
            (std::is_same_v<decltype(&T::update), Inherited> ? 0 : kUpdateHook) |
-           (std::is_same_v<decltype(&T::lateUpdate), Inherited> ? 0 : kLateUpdateHook);
+           (std::is_same_v<decltype(&T::lateUpdate), Inherited> ? 0 : kLateUpdateHook) |
+           (std::is_same_v<decltype(&T::onTriggerEnter), InheritedContact> &&
+                    std::is_same_v<decltype(&T::onTriggerExit), InheritedContact>
+                ? 0
+                : kContactHook);
 }
 
 struct ClassInfo {

@@ -72,7 +72,8 @@ struct BuildScope {
     }
 };
 
-SceneLoader::SceneLoader(fs::path root) : root_(std::move(root)), resources_(root_ / "resources") {}
+SceneLoader::SceneLoader(fs::path root)
+    : root_(std::move(root)), resources_(root_ / "resources"), fieldCtx_(std::make_unique<LoadCtx>()) {}
 SceneLoader::~SceneLoader() = default;
 
 void SceneLoader::setAssetCheck(const std::string& kind, AssetCheck check) { checks_[kind] = std::move(check); }
@@ -99,12 +100,20 @@ std::shared_ptr<const std::string> SceneLoader::text(const std::string& name) {
     return texts_[name] = std::make_shared<const std::string>(std::move(*t));
 }
 
+const std::vector<TextResource>& SceneLoader::folder(const std::string& name) {
+    auto it = folders_.find(name);
+    if (it != folders_.end()) return it->second;
+    return folders_[name] = resources_.loadFolder(name);
+}
+
 bool SceneLoader::hasTemplate(const std::string& path) const {
-    // Asked again for every reference each time a template is built: a template read once is
-    // known without another look at the disk, as its cached contents are used without one.
-    if (templates_.count(path)) return true;
+    // Asked again for every reference each time a template is built: a template read or found
+    // once is known without another look at the disk.
+    if (templates_.count(path) || templateFiles_.count(path)) return true;
     std::error_code ec;
-    return safeName(path) && fs::is_regular_file(root_ / "templates" / (path + ".json"), ec);
+    if (!safeName(path) || !fs::is_regular_file(root_ / "templates" / (path + ".json"), ec)) return false;
+    templateFiles_.insert(path);
+    return true;
 }
 
 bool SceneLoader::hasScene(const std::string& name) const {
@@ -415,8 +424,11 @@ Entity* SceneLoader::buildDesc(World& w, const EntityDesc& d, BuildScope& scope)
 }
 
 void SceneLoader::applyFields(const EntityDesc& d, Entity* e, BuildScope& scope) {
-    LoadCtx c;
+    // One context for every instance: its file name and JSON pointer keep their room, so that
+    // building an entity does not allocate them again.
+    LoadCtx& c = *fieldCtx_;
     c.file = d.file;
+    c.pointer.clear();
     c.content = this;
     c.resolve = [&scope](std::string_view ref) { return scope.resolve(ref); };
     auto loadInto = [&](Component* comp, const nlohmann::json& fields) {
@@ -437,7 +449,7 @@ void SceneLoader::applyFields(const EntityDesc& d, Entity* e, BuildScope& scope)
     if (!d.overrides.is_object()) return;
     for (auto& [path, block] : d.overrides.items()) {
         Entity* target = path.empty() ? e : e->findChild(path);
-        c.pointer = d.pointer + "/overrides";
+        c.pointer.assign(d.pointer).append("/overrides");
         LoadCtx::Key kp(c, path);
         if (!target) c.fail("no child \"" + path + "\"");
         for (auto& [key, val] : block.items()) {

@@ -46,6 +46,8 @@ public:
     // Text resources under content/resources (without extension); nullptr when absent,
     // ResourceError for an address that is refused. Read once, then kept.
     std::shared_ptr<const std::string> text(const std::string& name);
+    // Every text resource of a folder, as Resources::loadFolder gives them; read once, then kept.
+    const std::vector<TextResource>& folder(const std::string& name);
     const Resources& resources() const { return resources_; }
 
     bool hasTemplate(const std::string& path) const;
@@ -75,10 +77,13 @@ private:
     std::filesystem::path root_;
     Resources resources_;
     std::map<std::string, std::unique_ptr<EntityDesc>> templates_;
+    mutable std::set<std::string> templateFiles_;  // names found on disk
+    std::unique_ptr<LoadCtx> fieldCtx_;  // applyFields' context, reused
     std::set<std::string> inProgress_;
     std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
     std::map<std::string, AssetCheck> checks_;
     std::map<std::string, std::shared_ptr<const std::string>> texts_;
+    std::map<std::string, std::vector<TextResource>> folders_;
 };
 
 }  // namespace sf

@@ -41,8 +41,16 @@ void Collider2D::attach() {
     uint64_t me = Ref<Collider2D>(this).packed();
     id_ = isCircle() ? ps->triggers().addCircle(body_, circleRadius(), offset, isTrigger, me)
                      : ps->triggers().addBox(body_, boxSize(), offset, 0, isTrigger, me);
+    heard_ = listenedTo();
+    ps->triggers().setHeard(id_, heard_);
     ps->add(this);
     refreshShape();
+}
+
+bool Collider2D::listenedTo() const {
+    if (entity().hearsContacts()) return true;
+    const Rigidbody2D* rb = bodyRef_.get();
+    return rb && rb->entity().hearsContacts();
 }
 
 void Collider2D::detach() {

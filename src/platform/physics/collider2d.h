@@ -19,6 +19,7 @@ public:
     void setTrigger(bool on);
     // The body it belongs to: its own entity's, the nearest ancestor's, or none.
     Rigidbody2D* attachedBody() const;
+    ColliderId id() const { return id_; }  // in the trigger world; none while detached
 
     void onEnable() override;
     void onDisable() override;
@@ -34,10 +35,13 @@ private:
     void attach();
     void detach();
     void refreshShape();  // size, offset and angle in the body's space, from the transforms now
+    // Some component of its entity or of its body's entity has trigger callbacks of its own.
+    bool listenedTo() const;
     ColliderId id_;
     BodyId body_;
     BodyId ownBody_;  // made for a collider that has no body above it
     Ref<Rigidbody2D> bodyRef_;
+    bool heard_ = true;  // as last told to the trigger world
 };
 
 }  // namespace sf

@@ -58,6 +58,7 @@ ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bo
     c.links.clear();
     hot[slot].body = bodyId.slot;
     hot[slot].trigger = trigger;
+    hot[slot].heard = true;
     bodies[bodyId.slot].colliders.push_back(slot);
     markDirty(slot);
     return {slot, c.generation};
@@ -65,7 +66,7 @@ ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bo
 
 void TriggerWorld::Impl::unplace(uint32_t slot) {
     Hot& h = hot[slot];
-    if (h.placement == Placement::Cells) grid.remove(slot, h.cells);
+    if (h.placement == Placement::Cells) grid.remove(slot, h.cells, h.heard);
     if (h.placement == Placement::Overflow) grid.removeOverflow(slot);
     h.placement = Placement::None;  // also before its first step
 }
@@ -131,6 +132,18 @@ bool TriggerWorld::setTrigger(ColliderId id, bool trigger) {
     return true;
 }
 
+bool TriggerWorld::setHeard(ColliderId id, bool heard) {
+    if (!impl_->find(id)) return false;
+    Impl::Hot& h = impl_->hot[id.slot];
+    if (h.heard == heard) return true;
+    if (heard) impl_->adoptContacts(id.slot);
+    else impl_->dropUnheardContacts(id.slot);
+    impl_->unplace(id.slot);  // the next step files it under its new list
+    h.heard = heard;
+    impl_->markDirty(id.slot);
+    return true;
+}
+
 bool TriggerWorld::setBox(ColliderId id, Vec2 size, Vec2 offset, float angleDeg) {
     Impl::Collider* c = impl_->find(id);
     if (!c || c->kind != ColliderShape::Box) return false;
@@ -167,7 +180,7 @@ std::optional<ColliderInfo> TriggerWorld::collider(ColliderId id) const {
     const Impl::Hot& h = impl_->hot[id.slot];
     BodyId body{h.body, impl_->bodies[h.body].generation};
     return ColliderInfo{body,        c->kind,   c->size,    c->radius,  c->offset,
-                        c->angleDeg, h.trigger, c->enabled, c->userData};
+                        c->angleDeg, h.trigger, c->enabled, c->userData, h.heard};
 }
 
 bool TriggerWorld::valid(ColliderId id) const { return impl_->find(id) != nullptr; }

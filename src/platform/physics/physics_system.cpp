@@ -22,6 +22,13 @@ void PhysicsSystem::remove(Collider2D* c) {
 void PhysicsSystem::run(Stage stage, double dt) {
     if (stage != Stage::FixedStep) return;
     deliverHeld();
+    // A listener added since the last step: before anything moves, so that the contacts it
+    // takes up are those that step left.
+    for (Collider2D* c : colliders_)
+        if (!c->heard_ && c->entity().activeInHierarchy() && c->listenedTo()) {
+            c->heard_ = true;
+            world_.setHeard(c->id_, true);
+        }
     // Entities may have been moved by game code since the last step: bodies follow them.
     for (Rigidbody2D* b : bodies_) {
         if (!b->entity().activeInHierarchy()) continue;

@@ -25,6 +25,21 @@ void eraseOne(std::vector<uint32_t>& list, uint32_t slot) {
 
 }  // namespace
 
+TriggerGrid::TriggerGrid() { makeTable(kTableSide); }
+
+void TriggerGrid::makeTable(int32_t side) {
+    side_ = side;
+    buckets_.clear();
+    buckets_.resize(size_t(side) * size_t(side));
+    listedIn_.assign(buckets_.size(), 0);
+    // Bullets reach cells nothing visited before as long as a fight lasts; their room is made
+    // here rather than one bucket at a time in play.
+    for (Bucket& b : buckets_) b.unheard.reserve(8);
+    placed_ = 0;
+}
+
+void TriggerGrid::grow() { makeTable(side_ * 2); }
+
 bool TriggerGrid::cover(const b2AABB& box, GridCells& cells) {
     constexpr float inv = 1.0f / kCellSize;
     float x0 = box.lowerBound.x * inv, y0 = box.lowerBound.y * inv;
@@ -38,19 +53,26 @@ bool TriggerGrid::cover(const b2AABB& box, GridCells& cells) {
     return span(cells.x0, cells.x1) < kMaxSpan && span(cells.y0, cells.y1) < kMaxSpan;
 }
 
-void TriggerGrid::insert(uint32_t slot, const GridCells& cells) {
+void TriggerGrid::insert(uint32_t slot, const GridCells& cells, bool heard) {
     for (int32_t y = cells.y0; y <= cells.y1; ++y)
         for (int32_t x = cells.x0; x <= cells.x1; ++x) {
-            std::vector<uint32_t>& b = buckets_[bucketOf(x, y)];
-            // Room for a crowd at once: a bucket keeps it, and play does not regrow it step by step.
-            if (b.capacity() == 0) b.reserve(16);
+            Bucket& bucket = buckets_[bucketOf(x, y)];
+            std::vector<uint32_t>& b = heard ? bucket.heard : bucket.unheard;
+            // Room for a crowd at once, and four times that when a swarm outgrows it: a bucket
+            // keeps its room, and play does not regrow it step by step.
+            if (b.size() == b.capacity()) b.reserve(b.empty() ? 16 : 4 * b.capacity());
             b.push_back(slot);
         }
+    ++placed_;
 }
 
-void TriggerGrid::remove(uint32_t slot, const GridCells& cells) {
+void TriggerGrid::remove(uint32_t slot, const GridCells& cells, bool heard) {
     for (int32_t y = cells.y0; y <= cells.y1; ++y)
-        for (int32_t x = cells.x0; x <= cells.x1; ++x) eraseOne(buckets_[bucketOf(x, y)], slot);
+        for (int32_t x = cells.x0; x <= cells.x1; ++x) {
+            Bucket& bucket = buckets_[bucketOf(x, y)];
+            eraseOne(heard ? bucket.heard : bucket.unheard, slot);
+        }
+    --placed_;
 }
 
 void TriggerGrid::collectBuckets(const GridCells& cells, uint64_t pass,

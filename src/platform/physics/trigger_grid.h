@@ -1,12 +1,14 @@
 #pragma once
 // The trigger world's broadphase: the plane cut into square cells, each listing the collider
-// slots whose bounding box reaches into it. The cells tile a fixed table, so the grid has no
-// edge: a collider far outside the play field only shares a bucket with those a whole table
-// width away, and the box tests reject them. Colliders too large or too far out for cells sit
-// in an overflow list that every query also scans.
+// slots whose bounding box reaches into it. The cells tile a table, so the grid has no edge: a
+// collider far outside the play field only shares a bucket with those a whole table width away,
+// and the box tests reject them. The table's side doubles whenever colliders outnumber its
+// buckets, so a crowd spread over a wide field does not pile up in aliased buckets. Colliders too
+// large or too far out for cells sit in an overflow list that every query also scans. Each bucket
+// keeps heard and unheard colliders apart, so that a crowd of unheard ones (bullets) is never
+// paired with itself.
 #include <box2d/b2_collision.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,13 +28,19 @@ public:
     // Wider boxes go to the overflow list rather than into dozens of cells. Staying below
     // kTableSide also means one collider never lands twice in the same bucket.
     static constexpr int32_t kMaxSpan = 8;
-    static constexpr int32_t kTableSide = 64;
+    static constexpr int32_t kTableSide = 64;  // the side it starts with
+
+    TriggerGrid();
 
     // False when the box is too wide or too far out for cells (NaN included).
     static bool cover(const b2AABB& box, GridCells& cells);
 
-    void insert(uint32_t slot, const GridCells& cells);
-    void remove(uint32_t slot, const GridCells& cells);
+    struct Bucket {
+        std::vector<uint32_t> heard, unheard;
+    };
+
+    void insert(uint32_t slot, const GridCells& cells, bool heard);
+    void remove(uint32_t slot, const GridCells& cells, bool heard);
     void insertOverflow(uint32_t slot) { overflow_.push_back(slot); }
     void removeOverflow(uint32_t slot);
 
@@ -40,18 +48,26 @@ public:
     void collectBuckets(const GridCells& cells, uint64_t pass, std::vector<uint32_t>& out);
 
     // One bucket holds every cell congruent to (x, y) modulo the table side.
-    static uint32_t bucketOf(int32_t x, int32_t y) {
-        auto wrap = [](int32_t v) { return static_cast<uint32_t>(v & (kTableSide - 1)); };
-        return wrap(y) * kTableSide + wrap(x);
+    uint32_t bucketOf(int32_t x, int32_t y) const {
+        const int32_t mask = side_ - 1;
+        return static_cast<uint32_t>(y & mask) * static_cast<uint32_t>(side_) + static_cast<uint32_t>(x & mask);
     }
-    const std::vector<uint32_t>& bucket(uint32_t index) const { return buckets_[index]; }
+    const Bucket& bucket(uint32_t index) const { return buckets_[index]; }
     const std::vector<uint32_t>& overflow() const { return overflow_; }
 
+    // More colliders sit in cells than there are buckets.
+    bool crowded() const { return placed_ > buckets_.size(); }
+    // Empties the cells into a table of twice the side; the caller inserts its colliders again.
+    void grow();
+
 private:
-    static constexpr size_t kBuckets = kTableSide * kTableSide;
-    std::array<std::vector<uint32_t>, kBuckets> buckets_;
-    std::array<uint64_t, kBuckets> listedIn_{};  // pass that last listed each bucket
+    void makeTable(int32_t side);
+
+    int32_t side_ = kTableSide;
+    std::vector<Bucket> buckets_;
+    std::vector<uint64_t> listedIn_;  // pass that last listed each bucket
     std::vector<uint32_t> overflow_;
+    size_t placed_ = 0;  // colliders in cells
 };
 
 }  // namespace sf

@@ -25,6 +25,11 @@ void TriggerWorld::Impl::integrate(float dt) {
 }
 
 void TriggerWorld::Impl::placeColliders() {
+    if (grid.crowded()) {
+        grid.grow();
+        for (uint32_t slot = 0; slot < hot.size(); ++slot)
+            if (hot[slot].placement == Placement::Cells) grid.insert(slot, hot[slot].cells, hot[slot].heard);
+    }
     for (uint32_t slot : dirtyColliders) {
         const Collider& c = colliders[slot];
         if (!c.alive || !c.enabled) continue;
@@ -38,7 +43,7 @@ void TriggerWorld::Impl::placeColliders() {
         h.placement = want;
         if (want == Placement::Cells) {
             h.cells = cells;
-            grid.insert(slot, cells);
+            grid.insert(slot, cells, h.heard);
         } else {
             grid.insertOverflow(slot);
         }
@@ -47,7 +52,8 @@ void TriggerWorld::Impl::placeColliders() {
 
 void TriggerWorld::Impl::findContacts() {
     // Only a pair with a dirty side can have changed. Pairs of two cell-placed colliders are
-    // tested once, in the buckets dirty colliders reach; the rest from the dirty side.
+    // tested once, in the buckets dirty colliders reach; the rest from the dirty side. A pair
+    // of two unheard colliders is never tested.
     dirtyBuckets.clear();
     for (uint32_t slot : dirtyColliders) {
         const Hot& h = hot[slot];
@@ -56,7 +62,7 @@ void TriggerWorld::Impl::findContacts() {
             const Hot& o = hot[other];
             if (o.dirty && other < slot) return;  // its own query finds this pair
             if (!b2TestOverlap(h.box, o.box)) return;
-            if (o.body == h.body || (!h.trigger && !o.trigger)) return;
+            if (o.body == h.body || (!h.trigger && !o.trigger) || (!h.heard && !o.heard)) return;
             testShapes(slot, other);
         };
         if (h.placement == Placement::Cells) {
@@ -69,38 +75,44 @@ void TriggerWorld::Impl::findContacts() {
         }
     }
     for (uint32_t index : dirtyBuckets) {
-        const std::vector<uint32_t>& entries = grid.bucket(index);
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Hot& a = hot[entries[i]];
-            for (size_t j = i + 1; j < entries.size(); ++j) {
-                const Hot& b = hot[entries[j]];
-                if (!(a.dirty || b.dirty) || !b2TestOverlap(a.box, b.box)) continue;
-                // Overlapping boxes share every cell of their overlap; only the bucket of its
-                // lower corner tests them, so a pair costs one shape test however many cells.
-                if (TriggerGrid::bucketOf(std::max(a.cells.x0, b.cells.x0),
-                                          std::max(a.cells.y0, b.cells.y0)) != index)
-                    continue;
-                if (a.body == b.body || (!a.trigger && !b.trigger)) continue;
-                testShapes(entries[i], entries[j]);
-            }
+        auto test = [&](uint32_t first, uint32_t second) {
+            const Hot& a = hot[first];
+            const Hot& b = hot[second];
+            if (!(a.dirty || b.dirty) || !b2TestOverlap(a.box, b.box)) return;
+            // Overlapping boxes share every cell of their overlap; only the bucket of its lower
+            // corner tests them, so a pair costs one shape test however many cells.
+            if (grid.bucketOf(std::max(a.cells.x0, b.cells.x0), std::max(a.cells.y0, b.cells.y0)) != index)
+                return;
+            if (a.body == b.body || (!a.trigger && !b.trigger)) return;
+            testShapes(first, second);
+        };
+        const TriggerGrid::Bucket& bucket = grid.bucket(index);
+        for (size_t i = 0; i < bucket.heard.size(); ++i) {
+            for (size_t j = i + 1; j < bucket.heard.size(); ++j) test(bucket.heard[i], bucket.heard[j]);
+            for (uint32_t other : bucket.unheard) test(bucket.heard[i], other);
         }
     }
 }
 
-void TriggerWorld::Impl::testShapes(uint32_t slot, uint32_t other) {
-    if (!shapesOverlap(colliders[slot].shape(), bodies[hot[slot].body].xf,
-                       colliders[other].shape(), bodies[hot[other].body].xf))
-        return;
+auto TriggerWorld::Impl::pairOf(uint32_t slot, uint32_t other) -> Pair* {
     // Scan the shorter list; both name the pair if it exists.
     const auto& mine = colliders[slot].links;
     const auto& theirs = colliders[other].links;
     const bool fromMine = mine.size() <= theirs.size();
     const uint32_t wanted = fromMine ? other : slot;
     for (const Link& l : fromMine ? mine : theirs)
-        if (l.partner == wanted) {
-            pairs[l.pair].seen = stepCount;
-            return;
-        }
+        if (l.partner == wanted) return &pairs[l.pair];
+    return nullptr;
+}
+
+void TriggerWorld::Impl::testShapes(uint32_t slot, uint32_t other) {
+    if (!shapesOverlap(colliders[slot].shape(), bodies[hot[slot].body].xf,
+                       colliders[other].shape(), bodies[hot[other].body].xf))
+        return;
+    if (Pair* known = pairOf(slot, other)) {
+        known->seen = stepCount;
+        return;
+    }
     addPair(slot, other, stepCount);
     pushEvent(ContactEvent::Type::Enter, pairs[colliders[slot].links.back().pair]);
 }
@@ -117,6 +129,34 @@ void TriggerWorld::Impl::dropStaleContacts() {
             pushEvent(ContactEvent::Type::Exit, pairs[index]);
             removePair(index);  // links[i] now holds another pair
         }
+    }
+}
+
+void TriggerWorld::Impl::adoptContacts(uint32_t slot) {
+    const Hot& h = hot[slot];
+    auto adopt = [&](uint32_t other) {
+        const Hot& o = hot[other];
+        if (other == slot || o.heard || o.placement == Placement::None) return;
+        if (!b2TestOverlap(h.box, o.box) || o.body == h.body || (!h.trigger && !o.trigger)) return;
+        if (pairOf(slot, other)) return;  // met in an earlier bucket
+        if (shapesOverlap(colliders[slot].shape(), bodies[h.body].xf, colliders[other].shape(), bodies[o.body].xf))
+            addPair(slot, other, stepCount);
+    };
+    if (h.placement == Placement::Cells) {
+        for (int32_t y = h.cells.y0; y <= h.cells.y1; ++y)
+            for (int32_t x = h.cells.x0; x <= h.cells.x1; ++x)
+                for (uint32_t other : grid.bucket(grid.bucketOf(x, y)).unheard) adopt(other);
+        for (uint32_t other : grid.overflow()) adopt(other);
+    } else if (h.placement == Placement::Overflow) {
+        for (uint32_t other = 0; other < hot.size(); ++other) adopt(other);
+    }
+}
+
+void TriggerWorld::Impl::dropUnheardContacts(uint32_t slot) {
+    auto& links = colliders[slot].links;
+    for (size_t i = 0; i < links.size();) {
+        if (hot[links[i].partner].heard) ++i;
+        else removePair(links[i].pair);  // links[i] now holds another pair
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // 2D trigger contacts without collision response: bodies carry box and circle colliders, step()
 // moves them and reports which pairs started or stopped overlapping. A pair reports when at
-// least one of its colliders is a trigger, whatever the body types; colliders of one body never
-// touch each other. Angles are in degrees, counter-clockwise.
+// least one of its colliders is a trigger and at least one is heard, whatever the body types;
+// colliders of one body never touch each other. Angles are in degrees, counter-clockwise.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +40,7 @@ struct ColliderInfo {
     bool trigger = false;
     bool enabled = true;
     uint64_t userData = 0;
+    bool heard = true;
 };
 
 class TriggerWorld {
@@ -74,6 +75,11 @@ public:
     bool destroyCollider(ColliderId collider);
     bool setEnabled(ColliderId collider, bool enabled);
     bool setTrigger(ColliderId collider, bool trigger);
+    // An unheard collider is one nobody listens to: pairs of two unheard colliders are never
+    // looked for, so a swarm of bullets is not tested against itself. One that starts being heard
+    // takes up, without Enter events, its contacts with unheard colliders as the last step
+    // placed them; one that stops being heard drops those without Exit events.
+    bool setHeard(ColliderId collider, bool heard);
     bool setBox(ColliderId collider, Vec2 size, Vec2 offset, float angleDeg);  // false on a circle
     bool setCircle(ColliderId collider, float radius, Vec2 offset);            // false on a box
     std::optional<Aabb2> bounds(ColliderId collider) const;  // world box, enabled or not

@@ -45,6 +45,7 @@ struct TriggerWorld::Impl {
         uint32_t body = 0;
         Placement placement = Placement::None;  // None while dead or disabled
         bool trigger = false;
+        bool heard = true;  // also which of its buckets' lists holds it
         // A slot flag, not object state: a slot can be freed and reused while it sits in the
         // dirty list, and must not be listed twice.
         bool dirty = false;
@@ -112,6 +113,9 @@ struct TriggerWorld::Impl {
     void placeColliders();
     void findContacts();
     void testShapes(uint32_t slot, uint32_t other);  // records the contact if they overlap
+    Pair* pairOf(uint32_t slot, uint32_t other);  // their pair, if they have one
+    void adoptContacts(uint32_t slot);  // silently, with the unheard colliders it overlaps
+    void dropUnheardContacts(uint32_t slot);
     void dropStaleContacts();
 
     static bool finite(float v) { return std::isfinite(v); }

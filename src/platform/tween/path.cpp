@@ -9,6 +9,13 @@ inline Vec3 TweenPath::segmentPoint(size_t segment, float t) const {
     return c[0] + (c[1] + (c[2] + c[3] * t) * t) * t;
 }
 
+void TweenPath::reserve(size_t waypoints, int resolution) {
+    const size_t segments = waypoints > 0 ? waypoints - 1 : 0;
+    points_.reserve(waypoints);
+    cubic_.reserve(segments);
+    arc_.reserve(segments * static_cast<size_t>(std::max(1, resolution)) + 1);
+}
+
 void TweenPath::build(Vec3 start, std::span<const Vec3> points, PathType type, int resolution, bool relative) {
     // A straight segment's length is exact with one sample.
     resolution_ = type == PathType::Linear ? 1 : std::max(1, resolution);

@@ -19,6 +19,8 @@ public:
     // Waypoint 0 is `start`; waypoints 1..n are `points`, or start + points when `relative`.
     // Reuses the buffers' capacity, so rebuilding a path of the same size does not allocate.
     void build(Vec3 start, std::span<const Vec3> points, PathType type, int resolution, bool relative = false);
+    // Room for a path of that many waypoints, so that building one up to that size allocates nothing.
+    void reserve(size_t waypoints, int resolution);
 
     float length() const { return arc_.back().at; }
     int waypointCount() const { return static_cast<int>(points_.size()); }

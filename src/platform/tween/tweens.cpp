@@ -7,6 +7,10 @@ namespace sf {
 
 using State = TweenRecord::State;
 
+namespace {
+constexpr size_t kReservedPathPoints = 32;
+}  // namespace
+
 Tweens::Impl::Impl(TweenBinding& b, int reserve) : binding(b) {
     while (static_cast<int>(chunks.size() * kChunk) < std::max(reserve, 1)) grow();
     const int paths = std::max(reserve / 4, 1);
@@ -14,7 +18,9 @@ Tweens::Impl::Impl(TweenBinding& b, int reserve) : binding(b) {
     freeData.reserve(paths);
     for (int i = 0; i < paths; ++i) {
         auto d = std::make_unique<TweenPathData>();
-        d->points.reserve(16);
+        // The longest flight paths in content have some 25 points with their ends.
+        d->points.reserve(kReservedPathPoints);
+        d->path.reserve(kReservedPathPoints + 1, d->resolution);
         freeData.push_back(static_cast<uint32_t>(pathData.size()));
         pathData.push_back(std::move(d));
     }

@@ -154,6 +154,14 @@ TEST_F(ContentFixture, TextResources) {
     EXPECT_FALSE(content.text("missing"));
     EXPECT_THROW(content.text("../scenes/Mini.json"), ResourceError);
     EXPECT_THROW(content.text("/etc/passwd"), ResourceError);
+
+    const std::vector<TextResource>& all = content.folder("");
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].name, "hello");
+    EXPECT_EQ(all[0].text, "hello\n");
+    EXPECT_EQ(&content.folder(""), &all);  // kept, not read again
+    EXPECT_TRUE(content.folder("missing").empty());
+    EXPECT_THROW(content.folder("../scenes"), ResourceError);
 }
 
 struct BrokenCase {

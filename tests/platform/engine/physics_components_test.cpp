@@ -5,6 +5,7 @@
 #include "harness.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/circle_collider2d.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody2d.h"
 
 using namespace sf;
@@ -158,6 +159,45 @@ TEST_F(PhysicsFixture, NoContactWithinOneBody) {
     part->addComponent<BoxCollider2D>();
     steps(3);
     EXPECT_TRUE(g_log.empty());
+}
+
+// Bullets: bodies and colliders with no trigger callbacks anywhere. A collider is heard when its
+// entity or its body's entity has a listener; a listener added later hears the contacts that
+// start after it came and the end of those already standing.
+TEST_F(PhysicsFixture, ListenersMakeContactsHeardAtAnyTime) {
+    auto bare = [&](const char* name, Vec3 at) {
+        Entity* e = h.world().createEntity(name);
+        e->setPosition(at);
+        e->addComponent<Rigidbody2D>();
+        e->addComponent<CircleCollider2D>()->radius = 0.3f;
+        return e;
+    };
+    auto heard = [&](Entity* e) {
+        return PhysicsSystem::of(h.world())->triggers().collider(e->getComponent<Collider2D>()->id())->heard;
+    };
+    Entity* a = bare("A", {0, 0, 0});
+    Entity* b = bare("B", {0.2f, 0, 0});
+    Entity* ship = body("Ship", {5, 0, 0});
+    Entity* wing = h.world().createEntity("Wing", ship);
+    wing->addComponent<BoxCollider2D>();
+    Entity* late = bare("Late", {-5, 0, 0});
+    late->addComponent<ContactProbe>();  // after its collider, in the same frame
+    Entity* c = bare("C", {-5.2f, 0, 0});
+    steps(2);
+    EXPECT_FALSE(heard(a));
+    EXPECT_TRUE(heard(wing));  // through its body's entity
+    EXPECT_TRUE(heard(late));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Late+C"}));
+
+    g_log.clear();
+    a->addComponent<ContactProbe>();
+    steps(2);
+    EXPECT_TRUE(heard(a));
+    EXPECT_TRUE(g_log.empty());  // the standing contact is not entered again
+    b->setPosition({3, 0, 0});
+    c->setPosition({0.1f, 0, 0});
+    steps(2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A-B", "A+C", "Late-C"}));
 }
 
 }  // namespace

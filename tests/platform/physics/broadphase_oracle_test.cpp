@@ -40,6 +40,7 @@ PairSet oracle(const TriggerWorld& world, const std::vector<ColliderId>& collide
         ColliderId id;
         BodyId body;
         bool trigger;
+        bool heard;
         b2PolygonShape box;
         b2CircleShape circle;
         bool isBox;
@@ -50,7 +51,7 @@ PairSet oracle(const TriggerWorld& world, const std::vector<ColliderId>& collide
         auto info = world.collider(id);
         if (!info || !info->enabled) continue;
         BodyInfo body = *world.body(info->body);
-        Placed p{id, info->body, info->trigger, {}, {}, info->shape == ColliderShape::Box, {}};
+        Placed p{id, info->body, info->trigger, info->heard, {}, {}, info->shape == ColliderShape::Box, {}};
         p.box.SetAsBox(info->size.x / 2, info->size.y / 2, b2Vec2(info->offset.x, info->offset.y),
                        info->angleDeg * kDeg2Rad);
         p.box.m_radius = 0;
@@ -64,7 +65,7 @@ PairSet oracle(const TriggerWorld& world, const std::vector<ColliderId>& collide
         for (size_t j = i + 1; j < live.size(); ++j) {
             const Placed& a = live[i];
             const Placed& b = live[j];
-            if (a.body == b.body || (!a.trigger && !b.trigger)) continue;
+            if (a.body == b.body || (!a.trigger && !b.trigger) || (!a.heard && !b.heard)) continue;
             const b2Shape* sa = a.isBox ? static_cast<const b2Shape*>(&a.box) : &a.circle;
             const b2Shape* sb = b.isBox ? static_cast<const b2Shape*>(&b.box) : &b.circle;
             if (b2TestOverlap(sa, 0, sb, 0, a.xf, b.xf))
@@ -100,6 +101,7 @@ TEST(BroadphaseOracle, ScriptedSceneReportsExactlyTheOverlapsOfEveryStep) {
             box ? world.addBox(body, {rng.uniform(0.05f, 0.8f), rng.uniform(0.05f, 0.8f)}, offset,
                                rng.uniform(0, 90), trigger, 0)
                 : world.addCircle(body, rng.uniform(0.05f, 0.4f), offset, trigger, 0));
+        world.setHeard(colliders.back(), rng.below(2) == 0);  // half of them a crowd of bullets
     };
     for (int i = 0; i < 60; ++i) {
         BodyId b = world.createBody(BodyType::Kinematic, {rng.uniform(-3, 3), rng.uniform(-5, 5)},
@@ -161,6 +163,19 @@ TEST(BroadphaseOracle, ScriptedSceneReportsExactlyTheOverlapsOfEveryStep) {
         ASSERT_EQ(reported, oracle(world, colliders)) << "after step " << step;
         peak = std::max(peak, reported.size());
 
+        // A listener comes or goes as the last step left things: the contacts with unheard
+        // colliders are taken up or dropped without events.
+        if (step % 3 == 0) {
+            ColliderId c = colliders[size_t(rng.below(int(colliders.size())))];
+            if (auto info = world.collider(c)) {
+                world.setHeard(c, !info->heard);
+                PairSet now = oracle(world, colliders);
+                std::erase_if(reported, [&](const auto& p) { return (p.first == c || p.second == c) && !now.count(p); });
+                for (const auto& p : now)
+                    if (p.first == c || p.second == c) reported.insert(p);
+            }
+        }
+
         // Keep the scene inside a 6 x 10 field so that contacts keep happening.
         for (BodyId b : bodies) {
             Vec2 p = *world.bodyPosition(b);
@@ -197,6 +212,7 @@ TEST(BroadphaseOracle, CollidersOfEverySizeAnywhereReportExactlyTheOverlapsOfEve
                                 ? world.addBox(b, {size, size * rng.uniform(0.1f, 1)}, {},
                                                rng.uniform(0, 90), trigger, 0)
                                 : world.addCircle(b, size / 2, {}, trigger, 0));
+        world.setHeard(colliders.back(), rng.below(3) != 0);
         world.setVelocity(b, randomVelocity());
         bodies.push_back(b);
     }

@@ -99,5 +99,51 @@ TEST(TriggerContacts, CollidersOfOneBodyNeverTouchEachOther) {
     EXPECT_EQ(log, expected);
 }
 
+TEST(TriggerContacts, APairOfTwoUnheardCollidersIsNeverReported) {
+    struct Case {
+        bool heardA, heardB, reports;
+    };
+    for (Case c : {Case{true, true, true}, Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
+        TriggerWorld world;
+        ColliderId a = test::circleBody(world, {0, 0}, 0.5f);
+        ColliderId b = test::circleBody(world, {0.3f, 0}, 0.5f);
+        ASSERT_TRUE(world.setHeard(a, c.heardA));
+        ASSERT_TRUE(world.setHeard(b, c.heardB));
+        EXPECT_EQ(world.collider(a)->heard, c.heardA);
+        std::vector<LoggedEvent> expected;
+        if (c.reports) expected = {{1, Type::Enter, a, b}, {3, Type::Exit, a, b}};
+        auto log = test::runSteps(world, 2);
+        world.setTransform(world.collider(b)->body, {5, 0}, 0);
+        auto parted = test::runSteps(world, 1, 3);
+        log.insert(log.end(), parted.begin(), parted.end());
+        EXPECT_EQ(log, expected) << "heard " << c.heardA << c.heardB;
+    }
+}
+
+TEST(TriggerContacts, BecomingHeardTakesUpStandingContactsSilentlyAndLosingItDropsThem) {
+    TriggerWorld world;
+    ColliderId a = test::circleBody(world, {0, 0}, 0.5f);
+    ColliderId b = test::circleBody(world, {0.3f, 0}, 0.5f);
+    ColliderId c = test::circleBody(world, {-0.3f, 0}, 0.5f);
+    for (ColliderId id : {a, b, c}) world.setHeard(id, false);
+    EXPECT_TRUE(test::runSteps(world, 2).empty());
+
+    // Already touching both: no Enter now or on the next steps, but an Exit when they part.
+    ASSERT_TRUE(world.setHeard(a, true));
+    EXPECT_TRUE(test::drain(world).empty());
+    EXPECT_TRUE(test::runSteps(world, 2).empty());
+    world.setTransform(world.collider(b)->body, {5, 0}, 0);
+    std::vector<LoggedEvent> parted{{1, Type::Exit, a, b}};
+    EXPECT_EQ(test::runSteps(world, 1), parted);
+
+    // Dropped without an Exit; touching again while unheard says nothing either.
+    ASSERT_TRUE(world.setHeard(a, false));
+    EXPECT_TRUE(test::drain(world).empty());
+    world.setTransform(world.collider(c)->body, {5, 5}, 0);
+    world.setTransform(world.collider(b)->body, {0.3f, 0}, 0);
+    EXPECT_TRUE(test::runSteps(world, 2).empty());
+    EXPECT_FALSE(world.setHeard(ColliderId{}, true));
+}
+
 }  // namespace
 }  // namespace sf

@@ -124,5 +124,31 @@ TEST(GridPlacement, CollidersATableWidthApartShareBucketsButNotContacts) {
     EXPECT_EQ(test::runSteps(world, 3), expected);
 }
 
+// More colliders than the table has buckets, over a field several tables wide: the table grows
+// between steps, moving every collider, and the standing contacts go on without events.
+TEST(GridPlacement, ACrowdOutgrowingTheTableKeepsItsContacts) {
+    TriggerWorld world;
+    const int side = 75;  // 5625 lone colliders, 2 apart: 150 units across
+    std::vector<BodyId> bodies;
+    std::vector<LoggedEvent> entered;
+    for (int i = 0; i < side * side; ++i) {
+        Vec2 at{float(i % side) * 2, float(i / side) * 2};
+        ColliderId lone = test::circleBody(world, at, 0.4f);
+        bodies.push_back(world.collider(lone)->body);
+        if (i % 700 == 0) {
+            ColliderId partner = test::circleBody(world, at + Vec2{0.5f, 0.1f}, 0.4f);
+            bodies.push_back(world.collider(partner)->body);
+            entered.push_back({1, Type::Enter, lone, partner});
+        }
+    }
+    EXPECT_EQ(test::runSteps(world, 1), entered);
+    for (BodyId b : bodies) world.setVelocity(b, {3, -1});  // all in step: every one is re-tested
+    EXPECT_TRUE(test::runSteps(world, 3).empty());
+
+    world.setTransform(bodies[1], {-50, -50}, 0);  // the first partner leaves
+    std::vector<LoggedEvent> exited{{1, Type::Exit, entered[0].a, entered[0].b}};
+    EXPECT_EQ(test::runSteps(world, 1), exited);
+}
+
 }  // namespace
 }  // namespace sf

@@ -79,7 +79,7 @@ void AttackEnabled::onStart() {
     gm = GameManager::current;
     const bool arcade = gm && gm->arcade;
     if (SceneLoader* content = world().content())
-        xmlRawFile = content->resources().loadFolder(arcade ? "XMLVectorResource/Relative" : "XMLVectorResource/Classic");
+        xmlRawFile = content->folder(arcade ? "XMLVectorResource/Relative" : "XMLVectorResource/Classic");
     // Read once here, so that the first dive along each path finds it parsed mid-fight.
     std::vector<Vec3> scratch;
     for (const TextResource& res : xmlRawFile) readDivePath(res, 0, scratch);
