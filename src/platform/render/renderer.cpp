@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/render/detail/renderer_impl.h"
 
@@ -14,6 +17,25 @@ namespace {
 [[noreturn]] void sdlFail(std::string_view what) { throw RenderError(fmt::format("{}: {}", what, SDL_GetError())); }
 
 uint32_t argb(Rgba8 p) { return uint32_t{p.a} << 24 | uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b; }
+
+// An OpenGL renderer whose GL rasterises on the CPU (Mesa's llvmpipe or softpipe: no GPU, a
+// virtual display). Its shaded triangles and thread hand-offs cost several times what SDL's own
+// software renderer needs for this game's sprites, and it loads tens of MiB of compiler.
+bool glOnTheCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) < 0 || std::string_view(info.name).find("opengl") == std::string_view::npos)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    if (!name) return false;
+    std::string lower(reinterpret_cast<const char*>(name));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (std::string_view soft : {"llvmpipe", "softpipe", "software rasterizer"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -71,6 +93,12 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     if (!impl->window) sdlFail("cannot open a window");
     impl->renderer.reset(
         SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    // A renderer named in SDL_RENDER_DRIVER is kept whatever it runs on.
+    if (impl->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && glOnTheCpu(impl->renderer.get())) {
+        impl->renderer.reset();
+        // Straight into the window through shared memory, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!impl->renderer) sdlFail("cannot create a renderer for the window");
     if (SDL_RenderSetLogicalSize(impl->renderer.get(), kLogicalWidth, kLogicalHeight) < 0)
@@ -83,6 +111,11 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
 
 const Atlas& Renderer::atlas() const { return impl_->atlas; }
 bool Renderer::headless() const { return !impl_->window; }
+
+const char* Renderer::driver() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(impl_->renderer.get(), &info) < 0 ? "" : info.name;
+}
 
 void Renderer::clear(Color c) {
     impl_->flush();

@@ -32,7 +32,8 @@ public:
     // SDL's software renderer on an off-screen surface: no display and no SDL_Init needed.
     static std::unique_ptr<Renderer> createHeadless(Atlas atlas, const FontFiles& fonts = {});
     // A resizable window letterboxed to 9:16 with nearest-neighbour scaling; accelerated with
-    // vsync when possible, else software. Initialises SDL video itself. Throws RenderError.
+    // vsync when possible, else software, and software too where OpenGL itself runs on the CPU
+    // (unless SDL_RENDER_DRIVER names a renderer). Initialises SDL video itself. Throws RenderError.
     static std::unique_ptr<Renderer> createWindow(Atlas atlas, const WindowOptions& options = {},
                                                   const FontFiles& fonts = {});
     ~Renderer();
@@ -41,6 +42,7 @@ public:
 
     const Atlas& atlas() const;
     bool headless() const;
+    const char* driver() const;  // SDL's name for the renderer drawing: "software", "opengl", ...
 
     void clear(Color color);  // the whole target, ignoring the clip
     // Places the frame's pivot at pivotPos, `size` logical pixels large, turned angleDeg

@@ -1,5 +1,6 @@
-// The window target under a private Xvfb: the same drawing code on SDL's default (OpenGL)
-// renderer, letterboxing and coordinate conversion. Skipped where Xvfb is not installed.
+// The window target under a private Xvfb: the same drawing code on the renderer the window
+// picks for itself (Xvfb's OpenGL runs on the CPU, so SDL's software one) and on OpenGL asked
+// for by name, letterboxing and coordinate conversion. Skipped where Xvfb is not installed.
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -60,7 +61,8 @@ private:
     std::string display_;
 };
 
-class WindowRenderer : public testing::Test {
+// The parameter is SDL_RENDER_DRIVER, "" for none.
+class WindowRenderer : public testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
         xvfb_ = new PrivateXvfb;
@@ -72,6 +74,8 @@ protected:
     }
     void SetUp() override {
         if (xvfb_->display().empty()) GTEST_SKIP() << "Xvfb is not available (" << kXvfb << ")";
+        if (*GetParam()) setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+        else unsetenv("SDL_RENDER_DRIVER");
         std::vector<SpriteSheet> sheets{make("grid", 4, 4, 1, distinct)};
         r = Renderer::createWindow(Atlas::build(sheets), {"render test", false});
         grid = *r->atlas().findFrame("grid");
@@ -100,7 +104,11 @@ protected:
 };
 PrivateXvfb* WindowRenderer::xvfb_ = nullptr;
 
-TEST_F(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
+TEST_P(WindowRenderer, DrawsWithSoftwareWhereOpenGlRunsOnTheCpuUnlessToldOtherwise) {
+    EXPECT_STREQ(r->driver(), *GetParam() ? GetParam() : "software");
+}
+
+TEST_P(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
     EXPECT_FALSE(r->headless());
     r->drawSprite(grid, {100, 100}, {32, 32});
     r->drawSprite(grid, {300, 100}, {32, 32}, 0, true, false);
@@ -120,7 +128,7 @@ TEST_F(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
     EXPECT_EQ(r->readPixel(270, 511), (Rgba8{0, 0, 0, 255}));
 }
 
-TEST_F(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
+TEST_P(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
     EXPECT_EQ(r->windowToLogical({10, 20}), (Vec2{10, 20}));
     SDL_Window* window = newestWindow();
     ASSERT_NE(window, nullptr);
@@ -147,7 +155,7 @@ TEST_F(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
 
 // Full screen covers the display and back restores the window; the centre of the window maps
 // onto the centre of the game in both.
-TEST_F(WindowRenderer, TogglesDesktopFullscreen) {
+TEST_P(WindowRenderer, TogglesDesktopFullscreen) {
     SDL_Window* window = newestWindow();
     ASSERT_NE(window, nullptr);
     auto centreMapsToCentre = [&](int wantW, int wantH) {
@@ -170,6 +178,11 @@ TEST_F(WindowRenderer, TogglesDesktopFullscreen) {
     EXPECT_FALSE(r->fullscreen());
     centreMapsToCentre(Renderer::kLogicalWidth, Renderer::kLogicalHeight);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowRenderer, testing::Values("", "opengl"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                             return std::string(*p.param ? p.param : "chosen");
+                         });
 
 }  // namespace
 }  // namespace sf
