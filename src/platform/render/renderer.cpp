@@ -18,19 +18,20 @@ namespace {
 
 uint32_t argb(Rgba8 p) { return uint32_t{p.a} << 24 | uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b; }
 
-// An OpenGL renderer whose GL rasterises on the CPU (Mesa's llvmpipe or softpipe: no GPU, a
+// Whether the window's OpenGL rasterises on the CPU (Mesa's llvmpipe or softpipe: no GPU, a
 // virtual display). Its shaded triangles and thread hand-offs cost several times what SDL's own
-// software renderer needs for this game's sprites, and it loads tens of MiB of compiler.
-bool glOnTheCpu(SDL_Renderer* r) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) < 0 || std::string_view(info.name).find("opengl") == std::string_view::npos)
-        return false;
+// software renderer needs for this game's sprites. Asked of a bare context, before any renderer
+// compiles its shaders.
+bool glOnTheCpu(SDL_Window* window) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return false;
     using GetString = const unsigned char* (*)(unsigned);
     constexpr unsigned kGlRenderer = 0x1F01;
     auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = get ? get(kGlRenderer) : nullptr;
-    if (!name) return false;
-    std::string lower(reinterpret_cast<const char*>(name));
+    std::string lower(name ? reinterpret_cast<const char*>(name) : "");
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     for (std::string_view soft : {"llvmpipe", "softpipe", "software rasterizer"})
         if (lower.find(soft) != std::string::npos) return true;
@@ -88,16 +89,18 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     auto impl = std::make_unique<Impl>(std::move(atlas));
     impl->video.emplace();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: pixel art stays crisp when scaled
+    // A renderer named in SDL_RENDER_DRIVER is used whatever it runs on.
+    const bool probe = !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kLogicalWidth, kLogicalHeight, SDL_WINDOW_RESIZABLE));
+                                        kLogicalWidth, kLogicalHeight,
+                                        SDL_WINDOW_RESIZABLE | (probe ? SDL_WINDOW_OPENGL : 0)));
     if (!impl->window) sdlFail("cannot open a window");
-    impl->renderer.reset(
-        SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    // A renderer named in SDL_RENDER_DRIVER is kept whatever it runs on.
-    if (impl->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && glOnTheCpu(impl->renderer.get())) {
-        impl->renderer.reset();
+    if (probe && glOnTheCpu(impl->window.get())) {
         // Straight into the window through shared memory, not through a GL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        impl->renderer.reset(
+            SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     }
     if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!impl->renderer) sdlFail("cannot create a renderer for the window");
