@@ -144,7 +144,8 @@ TEST_P(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
     r->fillRect({0, 0, 540, 960}, {1, 0, 0, 1});
     EXPECT_EQ(r->readPixel(0, 0), (Rgba8{255, 0, 0, 255}));
 
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "render_window_test.png";
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
+                                        (std::string("render_window_test_") + GetParam() + ".png");
     r->saveScreenshot(path);
     detail::SdlPtr<SDL_Surface> img(IMG_Load(path.c_str()));
     ASSERT_TRUE(img) << IMG_GetError();
