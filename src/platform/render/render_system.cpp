@@ -144,27 +144,60 @@ void RenderSystem::draw() {
     }
     Camera view = cam->view();
     renderer_.clear(cam->background);
-    drawBackdrops(view);
+    drawBackdrops(view, cam->background);
     collectItems();
     sortItems();
     for (const DrawItem& it : drawItems_) std::visit([&](const auto* p) { drawOne(*p, *cam, view); }, it.what);
     for (auto& o : overlays_) o();
 }
 
-void RenderSystem::drawBackdrops(const Camera& view) {
+// The backdrop scrolls by whole pixels now and then, so its still layers (the leading ones whose
+// look did not change since the last frame) are drawn into the canvas only when they move, and
+// the canvas is one plain copy on the frames between. Layers after the first changing one (a
+// pulsing tint) are drawn over it every frame.
+void RenderSystem::drawBackdrops(const Camera& view, Color background) {
     // Farthest first.
     std::vector<Backdrop*>& bds = drawBackdrops_;
     bds.clear();
     for (Backdrop* b : backdrops_)
         if (b->isActiveAndEnabled() && !b->texture.empty()) bds.push_back(b);
     std::sort(bds.begin(), bds.end(), [](Backdrop* a, Backdrop* b) { return a->entity().position().z > b->entity().position().z; });
-    for (Backdrop* b : bds) drawBackdrop(*b, view);
+    size_t n = 0;
+    for (Backdrop* b : bds)
+        if (placeBackdrop(*b, view, n < layers_.size() ? layers_[n] : layers_.emplace_back())) ++n;
+    layers_.resize(n);
+
+    size_t still = 0;
+    while (still < n && still < lastLayers_.size() && layers_[still].looksAlike(lastLayers_[still])) ++still;
+    size_t drawn = 0;
+    if (still > 0) {
+        const bool same = canvasLayers_ == still && canvasBackground_ == background &&
+                          std::equal(layers_.begin(), layers_.begin() + long(still), canvas_.begin());
+        if (same) {
+            renderer_.drawCanvas();
+            drawn = still;
+        } else if (renderer_.beginCanvas(background)) {
+            for (size_t i = 0; i < still; ++i) drawBackdrop(layers_[i]);
+            renderer_.endCanvas();
+            canvas_.resize(std::max(canvas_.size(), still));
+            std::copy(layers_.begin(), layers_.begin() + long(still), canvas_.begin());
+            canvasLayers_ = still;
+            canvasBackground_ = background;
+            renderer_.drawCanvas();
+            drawn = still;
+        }
+    }
+    for (size_t i = drawn; i < n; ++i) drawBackdrop(layers_[i]);
+    lastLayers_.resize(std::max(lastLayers_.size(), n));
+    std::copy(layers_.begin(), layers_.end(), lastLayers_.begin());
+    lastLayers_.resize(n);
 }
 
-void RenderSystem::drawBackdrop(const Backdrop& b, const Camera& view) {
+// Tiles meet on whole pixels: no gaps, and no doubled alpha where translucent ones meet.
+bool RenderSystem::placeBackdrop(const Backdrop& b, const Camera& view, BackdropLayer& out) {
     const Atlas& atlas = renderer_.atlas();
     auto fid = atlas.findFrame(b.texture.name);
-    if (!fid) return;
+    if (!fid) return false;
     const AtlasFrame& f = atlas.frame(*fid);
     float z = b.entity().position().z;
     ViewRect vr = view.viewRectAtZ(z);
@@ -174,16 +207,34 @@ void RenderSystem::drawBackdrop(const Backdrop& b, const Camera& view) {
     // Moving the sampling window by the offset moves the picture the other way.
     float x0 = std::floor(vr.left / tile) * tile - ox * tile;
     float y0 = std::floor(vr.bottom / tile) * tile - oy * tile;
-    // Tiles meet on whole pixels: no gaps, and no doubled alpha where translucent ones meet.
-    auto edgeX = [&](float x) { return std::round(view.worldToLogical({x, 0, z}).x); };
-    auto edgeY = [&](float y) { return std::round(view.worldToLogical({0, y, z}).y); };
+    out.frame = *fid;
+    out.tint = b.tint;
+    out.additive = b.additive;
+    // The grid moves as a whole by whole pixels (its tiles keep their widths as it scrolls), so
+    // the picture changes only when the layer has moved by a pixel.
+    const Vec3 origin = view.worldToLogical({x0, y0, z}), next = view.worldToLogical({x0 + tile, y0 + tile, z});
+    const float left = std::round(origin.x), bottom = std::round(origin.y);
+    const float stepX = next.x - origin.x, stepY = next.y - origin.y;
+    out.xs.clear();
+    out.ys.clear();
+    int k = 0;
+    for (float x = x0; x < vr.right + tile; x += tile) out.xs.push_back(left + std::round(float(k++) * stepX));
+    out.xs.push_back(left + std::round(float(k) * stepX));
+    k = 0;
+    for (float y = y0; y < vr.top + tile; y += tile) out.ys.push_back(bottom + std::round(float(k++) * stepY));
+    out.ys.push_back(bottom + std::round(float(k) * stepY));
+    return true;
+}
+
+void RenderSystem::drawBackdrop(const BackdropLayer& layer) {
+    const AtlasFrame& f = renderer_.atlas().frame(layer.frame);
     // Only the tile's covered parts are drawn: a see-through pixel adds nothing in either blend,
     // and a star field is nearly all see-through, so this spares a full-screen pass per layer.
-    const std::vector<AtlasRect>& parts = coverage(*fid);
-    const Blend blend = b.additive ? Blend::Additive : Blend::Alpha;
-    for (float y = y0; y < vr.top + tile; y += tile)
-        for (float x = x0; x < vr.right + tile; x += tile) {
-            float l = edgeX(x), r = edgeX(x + tile), t = edgeY(y + tile), bt = edgeY(y);
+    const std::vector<AtlasRect>& parts = coverage(layer.frame);
+    const Blend blend = layer.additive ? Blend::Additive : Blend::Alpha;
+    for (size_t j = 0; j + 1 < layer.ys.size(); ++j)
+        for (size_t i = 0; i + 1 < layer.xs.size(); ++i) {
+            float l = layer.xs[i], r = layer.xs[i + 1], t = layer.ys[j + 1], bt = layer.ys[j];
             if (r <= 0 || l >= Renderer::kLogicalWidth || bt <= 0 || t >= Renderer::kLogicalHeight) continue;
             float sx = (r - l) / float(f.rect.w), sy = (bt - t) / float(f.rect.h);
             for (const AtlasRect& p : parts) {
@@ -195,7 +246,7 @@ void RenderSystem::drawBackdrop(const Backdrop& b, const Camera& view) {
                 if (dst.x >= Renderer::kLogicalWidth || dst.y >= Renderer::kLogicalHeight || dst.x + dst.w <= 0 ||
                     dst.y + dst.h <= 0)
                     continue;
-                renderer_.drawFrameRegion(*fid, p, dst, b.tint, blend);
+                renderer_.drawFrameRegion(layer.frame, p, dst, layer.tint, blend);
             }
         }
 }

@@ -60,6 +60,14 @@ public:
     void drawText(std::string_view utf8, Vec2 pos, const TextStyle& style);
     Vec2 measureText(std::string_view utf8, const TextStyle& style);
 
+    // A picture of the whole screen kept off-screen for the frames it stays the same: what is
+    // drawn between beginCanvas and endCanvas goes into it, cleared to `background` first, and
+    // drawCanvas puts it on the screen as it is. beginCanvas is false (and draws stay on the
+    // screen) where the renderer has no off-screen targets; std::logic_error inside a clip.
+    bool beginCanvas(Color background);
+    void endCanvas();
+    void drawCanvas();
+
     void pushClip(const ScreenRect& rect);  // intersected with the clip already in force
     void popClip();                         // std::logic_error without a matching pushClip
 

@@ -128,6 +128,19 @@ TEST_P(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
     EXPECT_EQ(r->readPixel(270, 511), (Rgba8{0, 0, 0, 255}));
 }
 
+TEST_P(WindowRenderer, TheCanvasComesBackOnLaterFrames) {
+    ASSERT_TRUE(r->beginCanvas({0, 0, 1, 1}));
+    r->fillRect({0, 0, 50, 50}, {1, 0, 0, 1});
+    r->endCanvas();
+    for (int frame = 0; frame < 2; ++frame) {
+        r->clear({0, 0, 0, 1});
+        r->drawCanvas();
+        EXPECT_EQ(r->readPixel(25, 25), (Rgba8{255, 0, 0, 255})) << frame;
+        EXPECT_EQ(r->readPixel(300, 300), (Rgba8{0, 0, 255, 255})) << frame;
+        r->present();
+    }
+}
+
 TEST_P(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
     EXPECT_EQ(r->windowToLogical({10, 20}), (Vec2{10, 20}));
     SDL_Window* window = newestWindow();
