@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/render/detail/gpu_device.h"
 #include "platform/render/detail/renderer_impl.h"
 
 namespace sf {
@@ -89,13 +90,15 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     auto impl = std::make_unique<Impl>(std::move(atlas));
     impl->video.emplace();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: pixel art stays crisp when scaled
-    // A renderer named in SDL_RENDER_DRIVER is used whatever it runs on.
-    const bool probe = !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // A renderer named in SDL_RENDER_DRIVER is used whatever it runs on. Without a GPU device
+    // OpenGL is not even asked: loading it alone costs a bare window most of its start-up.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    const bool probe = !chosen && detail::gpuDevice();
     impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         kLogicalWidth, kLogicalHeight,
                                         SDL_WINDOW_RESIZABLE | (probe ? SDL_WINDOW_OPENGL : 0)));
     if (!impl->window) sdlFail("cannot open a window");
-    if (probe && glOnTheCpu(impl->window.get())) {
+    if (!chosen && (!probe || glOnTheCpu(impl->window.get()))) {
         // Straight into the window through shared memory, not through a GL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     } else {
