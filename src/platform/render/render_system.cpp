@@ -143,8 +143,7 @@ void RenderSystem::draw() {
         return;
     }
     Camera view = cam->view();
-    renderer_.clear(cam->background);
-    drawBackdrops(view, cam->background);
+    drawBackdrops(view, cam->background);  // clears the screen, or covers it with the canvas
     collectItems();
     sortItems();
     for (const DrawItem& it : drawItems_) std::visit([&](const auto* p) { drawOne(*p, *cam, view); }, it.what);
@@ -171,22 +170,23 @@ void RenderSystem::drawBackdrops(const Camera& view, Color background) {
     while (still < n && still < lastLayers_.size() && layers_[still].looksAlike(lastLayers_[still])) ++still;
     size_t drawn = 0;
     if (still > 0) {
-        const bool same = canvasLayers_ == still && canvasBackground_ == background &&
-                          std::equal(layers_.begin(), layers_.begin() + long(still), canvas_.begin());
-        if (same) {
-            renderer_.drawCanvas();
-            drawn = still;
-        } else if (renderer_.beginCanvas(background)) {
+        bool ready = canvasLayers_ == still && canvasBackground_ == background &&
+                     std::equal(layers_.begin(), layers_.begin() + long(still), canvas_.begin());
+        if (!ready && renderer_.beginCanvas(background)) {
             for (size_t i = 0; i < still; ++i) drawBackdrop(layers_[i]);
             renderer_.endCanvas();
             canvas_.resize(std::max(canvas_.size(), still));
             std::copy(layers_.begin(), layers_.begin() + long(still), canvas_.begin());
             canvasLayers_ = still;
             canvasBackground_ = background;
-            renderer_.drawCanvas();
+            ready = true;
+        }
+        if (ready) {
+            renderer_.drawCanvas(background);
             drawn = still;
         }
     }
+    if (drawn == 0) renderer_.clear(background);
     for (size_t i = drawn; i < n; ++i) drawBackdrop(layers_[i]);
     lastLayers_.resize(std::max(lastLayers_.size(), n));
     std::copy(layers_.begin(), layers_.end(), lastLayers_.begin());

@@ -149,7 +149,10 @@ void Renderer::endCanvas() {
     if (SDL_SetRenderTarget(impl_->renderer.get(), nullptr) < 0) sdlFail("cannot draw on the screen again");
 }
 
-void Renderer::drawCanvas() {
+void Renderer::drawCanvas(Color bars) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(impl_->renderer.get(), &w, &h) < 0 || w != kLogicalWidth || h != kLogicalHeight)
+        clear(bars);
     impl_->flush();
     if (impl_->canvas && SDL_RenderCopy(impl_->renderer.get(), impl_->canvas.get(), nullptr, nullptr) < 0)
         sdlFail("drawing the canvas failed");

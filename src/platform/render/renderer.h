@@ -62,11 +62,12 @@ public:
 
     // A picture of the whole screen kept off-screen for the frames it stays the same: what is
     // drawn between beginCanvas and endCanvas goes into it, cleared to `background` first, and
-    // drawCanvas puts it on the screen as it is. beginCanvas is false (and draws stay on the
-    // screen) where the renderer has no off-screen targets; std::logic_error inside a clip.
+    // drawCanvas puts it on the screen as it is, in place of a clear (bars around a letterboxed
+    // game area get `bars`). beginCanvas is false (and draws stay on the screen) where the
+    // renderer has no off-screen targets; std::logic_error inside a clip.
     bool beginCanvas(Color background);
     void endCanvas();
-    void drawCanvas();
+    void drawCanvas(Color bars);
 
     void pushClip(const ScreenRect& rect);  // intersected with the clip already in force
     void popClip();                         // std::logic_error without a matching pushClip

@@ -224,8 +224,8 @@ TEST_F(HeadlessRenderer, TheCanvasKeepsItsPictureAcrossFrames) {
     r->fillRect({200, 200, 10, 10}, {1, 1, 1, 1});  // and draws after endCanvas are
     EXPECT_EQ(r->readPixel(205, 205), kWhite);
     for (int frame = 0; frame < 2; ++frame) {
-        r->clear({0, 1, 0, 1});
-        r->drawCanvas();
+        r->fillRect({0, 0, 540, 960}, {0, 1, 0, 1});  // covered by the canvas, not blended with it
+        r->drawCanvas({0, 0, 0, 1});
         r->fillRect({90, 0, 10, 10}, {1, 1, 1, 1});  // draws after it land on top
         EXPECT_TRUE(near(r->readPixel(25, 25), {128, 0, 128, 255})) << frame;
         EXPECT_EQ(r->readPixel(75, 25), (Rgba8{0, 100, 255, 255})) << frame;

@@ -134,7 +134,7 @@ TEST_P(WindowRenderer, TheCanvasComesBackOnLaterFrames) {
     r->endCanvas();
     for (int frame = 0; frame < 2; ++frame) {
         r->clear({0, 0, 0, 1});
-        r->drawCanvas();
+        r->drawCanvas({0, 0, 0, 1});
         EXPECT_EQ(r->readPixel(25, 25), (Rgba8{255, 0, 0, 255})) << frame;
         EXPECT_EQ(r->readPixel(300, 300), (Rgba8{0, 0, 255, 255})) << frame;
         r->present();
