@@ -97,6 +97,8 @@ void RenderSystem::updateVisibility() {
 
 namespace {
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+uint32_t byte(float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+uint32_t argb(Color c) { return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b); }
 }  // namespace
 
 // Rectangles covering every pixel of the frame that is not fully transparent (greedy: widest run
@@ -172,14 +174,14 @@ void RenderSystem::drawBackdrops(const Camera& view, Color background) {
     if (still > 0) {
         bool ready = canvasLayers_ == still && canvasBackground_ == background &&
                      std::equal(layers_.begin(), layers_.begin() + long(still), canvas_.begin());
-        if (!ready && renderer_.beginCanvas(background)) {
-            for (size_t i = 0; i < still; ++i) drawBackdrop(layers_[i]);
-            renderer_.endCanvas();
+        if (!ready) {
+            canvasPixels_.assign(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, argb(background));
+            for (size_t i = 0; i < still; ++i) composeBackdrop(layers_[i]);
+            ready = renderer_.setCanvas(canvasPixels_.data());
             canvas_.resize(std::max(canvas_.size(), still));
             std::copy(layers_.begin(), layers_.begin() + long(still), canvas_.begin());
-            canvasLayers_ = still;
+            canvasLayers_ = ready ? still : 0;
             canvasBackground_ = background;
-            ready = true;
         }
         if (ready) {
             renderer_.drawCanvas(background);
@@ -226,12 +228,12 @@ bool RenderSystem::placeBackdrop(const Backdrop& b, const Camera& view, Backdrop
     return true;
 }
 
-void RenderSystem::drawBackdrop(const BackdropLayer& layer) {
+template <class Fn>
+void RenderSystem::forEachPiece(const BackdropLayer& layer, Fn&& fn) {
     const AtlasFrame& f = renderer_.atlas().frame(layer.frame);
     // Only the tile's covered parts are drawn: a see-through pixel adds nothing in either blend,
     // and a star field is nearly all see-through, so this spares a full-screen pass per layer.
     const std::vector<AtlasRect>& parts = coverage(layer.frame);
-    const Blend blend = layer.additive ? Blend::Additive : Blend::Alpha;
     for (size_t j = 0; j + 1 < layer.ys.size(); ++j)
         for (size_t i = 0; i + 1 < layer.xs.size(); ++i) {
             float l = layer.xs[i], r = layer.xs[i + 1], t = layer.ys[j + 1], bt = layer.ys[j];
@@ -246,9 +248,59 @@ void RenderSystem::drawBackdrop(const BackdropLayer& layer) {
                 if (dst.x >= Renderer::kLogicalWidth || dst.y >= Renderer::kLogicalHeight || dst.x + dst.w <= 0 ||
                     dst.y + dst.h <= 0)
                     continue;
-                renderer_.drawFrameRegion(layer.frame, p, dst, layer.tint, blend);
+                fn(p, dst);
             }
         }
+}
+
+void RenderSystem::drawBackdrop(const BackdropLayer& layer) {
+    const Blend blend = layer.additive ? Blend::Additive : Blend::Alpha;
+    forEachPiece(layer, [&](const AtlasRect& p, const ScreenRect& dst) {
+        renderer_.drawFrameRegion(layer.frame, p, dst, layer.tint, blend);
+    });
+}
+
+// The renderer's own sums (tint, then straight alpha; additive light capped), on the nearest
+// texel, written here because a stretched, tinted, blended tile costs the software renderer
+// several nanoseconds a pixel and this loop a fraction of it, skipping see-through texels.
+void RenderSystem::composeBackdrop(const BackdropLayer& layer) {
+    const Atlas& atlas = renderer_.atlas();
+    const AtlasRect& f = atlas.frame(layer.frame).rect;
+    const Rgba8* texels = atlas.pixels().data();
+    const uint32_t mr = byte(layer.tint.r), mg = byte(layer.tint.g), mb = byte(layer.tint.b), ma = byte(layer.tint.a);
+    constexpr int W = Renderer::kLogicalWidth, H = Renderer::kLogicalHeight;
+    forEachPiece(layer, [&](const AtlasRect& p, const ScreenRect& dst) {
+        const int x0 = int(dst.x), y0 = int(dst.y), w = int(dst.w), h = int(dst.h);
+        for (int y = std::max(y0, 0); y < std::min(y0 + h, H); ++y) {
+            const int ty = f.y + p.y + int((int64_t(y - y0) * 2 + 1) * p.h / (2 * int64_t(h)));
+            const Rgba8* row = texels + size_t(ty) * size_t(atlas.width()) + size_t(f.x + p.x);
+            uint32_t* out = canvasPixels_.data() + size_t(y) * W;
+            for (int x = std::max(x0, 0); x < std::min(x0 + w, W); ++x) {
+                const Rgba8 t = row[(int64_t(x - x0) * 2 + 1) * p.w / (2 * int64_t(w))];
+                if (t.a == 0) continue;
+                const uint32_t a = t.a * ma / 255;
+                uint32_t r = t.r * mr / 255, g = t.g * mg / 255, b = t.b * mb / 255;
+                if (a < 255) {
+                    r = r * a / 255;
+                    g = g * a / 255;
+                    b = b * a / 255;
+                }
+                const uint32_t d = out[x];
+                uint32_t dr = d >> 16 & 255, dg = d >> 8 & 255, db = d & 255, da = d >> 24;
+                if (layer.additive) {
+                    dr = std::min(255u, dr + r);
+                    dg = std::min(255u, dg + g);
+                    db = std::min(255u, db + b);
+                } else {
+                    dr = r + (255 - a) * dr / 255;
+                    dg = g + (255 - a) * dg / 255;
+                    db = b + (255 - a) * db / 255;
+                    da = a + (255 - a) * da / 255;
+                }
+                out[x] = da << 24 | dr << 16 | dg << 8 | db;
+            }
+        }
+    });
 }
 
 // Kept between frames, so drawing allocates nothing once it has seen a busy frame.

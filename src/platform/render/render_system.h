@@ -63,7 +63,11 @@ private:
     };
     void drawBackdrops(const Camera& view, Color background);
     bool placeBackdrop(const Backdrop& b, const Camera& view, BackdropLayer& out);
+    // Each piece of a layer's tiles that shows on screen: the frame rectangle and where it goes.
+    template <class Fn>
+    void forEachPiece(const BackdropLayer& layer, Fn&& fn);
     void drawBackdrop(const BackdropLayer& layer);
+    void composeBackdrop(const BackdropLayer& layer);  // into canvasPixels_
     void collectItems();
     void sortItems();
     void drawOne(const SpriteRenderer& s, const MainCamera& cam, const Camera& view);
@@ -90,6 +94,7 @@ private:
     std::vector<BackdropLayer> layers_, lastLayers_, canvas_;
     size_t canvasLayers_ = 0;
     Color canvasBackground_;
+    std::vector<uint32_t> canvasPixels_;  // ARGB, the logical screen's size
     std::vector<DrawItem> drawItems_;
     std::unordered_map<FrameId, std::vector<AtlasRect>> coverage_;  // backdrop tiles' covered parts
     std::vector<std::function<void()>> overlays_;

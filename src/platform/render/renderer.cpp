@@ -130,23 +130,15 @@ void Renderer::clear(Color c) {
     if (SDL_RenderClear(impl_->renderer.get()) < 0) sdlFail("clear failed");
 }
 
-bool Renderer::beginCanvas(Color background) {
-    if (!impl_->clips.empty()) throw std::logic_error("beginCanvas inside a clip");
+bool Renderer::setCanvas(const uint32_t* argb) {
     impl_->flush();
-    SDL_Renderer* r = impl_->renderer.get();
-    if (!impl_->canvas && SDL_RenderTargetSupported(r)) {
-        impl_->canvas.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kLogicalWidth,
-                                              kLogicalHeight));
-        if (impl_->canvas) SDL_SetTextureBlendMode(impl_->canvas.get(), SDL_BLENDMODE_NONE);
+    if (!impl_->canvas) {
+        impl_->canvas.reset(SDL_CreateTexture(impl_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, kLogicalWidth, kLogicalHeight));
+        if (!impl_->canvas) return false;
+        SDL_SetTextureBlendMode(impl_->canvas.get(), SDL_BLENDMODE_NONE);
     }
-    if (!impl_->canvas || SDL_SetRenderTarget(r, impl_->canvas.get()) < 0) return false;
-    clear(background);
-    return true;
-}
-
-void Renderer::endCanvas() {
-    impl_->flush();
-    if (SDL_SetRenderTarget(impl_->renderer.get(), nullptr) < 0) sdlFail("cannot draw on the screen again");
+    return SDL_UpdateTexture(impl_->canvas.get(), nullptr, argb, kLogicalWidth * 4) == 0;
 }
 
 void Renderer::drawCanvas(Color bars) {

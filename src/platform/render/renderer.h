@@ -60,13 +60,11 @@ public:
     void drawText(std::string_view utf8, Vec2 pos, const TextStyle& style);
     Vec2 measureText(std::string_view utf8, const TextStyle& style);
 
-    // A picture of the whole screen kept off-screen for the frames it stays the same: what is
-    // drawn between beginCanvas and endCanvas goes into it, cleared to `background` first, and
-    // drawCanvas puts it on the screen as it is, in place of a clear (bars around a letterboxed
-    // game area get `bars`). beginCanvas is false (and draws stay on the screen) where the
-    // renderer has no off-screen targets; std::logic_error inside a clip.
-    bool beginCanvas(Color background);
-    void endCanvas();
+    // A picture of the whole screen kept off-screen for the frames it stays the same: setCanvas
+    // takes its kLogicalWidth × kLogicalHeight ARGB pixels (rows top first), drawCanvas puts it
+    // on the screen as it is, in place of a clear (bars around a letterboxed game area get
+    // `bars`). setCanvas is false where the renderer cannot hold the picture.
+    bool setCanvas(const uint32_t* argb);
     void drawCanvas(Color bars);
 
     void pushClip(const ScreenRect& rect);  // intersected with the clip already in force

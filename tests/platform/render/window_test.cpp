@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/render/detail/sdl_ptr.h"
 #include "platform/render/renderer.h"
 #include "sheet_builders.h"
@@ -129,9 +131,10 @@ TEST_P(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
 }
 
 TEST_P(WindowRenderer, TheCanvasComesBackOnLaterFrames) {
-    ASSERT_TRUE(r->beginCanvas({0, 0, 1, 1}));
-    r->fillRect({0, 0, 50, 50}, {1, 0, 0, 1});
-    r->endCanvas();
+    std::vector<uint32_t> picture(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, 0xff0000ffu);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) picture[size_t(y) * Renderer::kLogicalWidth + size_t(x)] = 0xffff0000u;
+    ASSERT_TRUE(r->setCanvas(picture.data()));
     for (int frame = 0; frame < 2; ++frame) {
         r->clear({0, 0, 0, 1});
         r->drawCanvas({0, 0, 0, 1});
