@@ -95,6 +95,7 @@ private:
     size_t canvasLayers_ = 0;
     Color canvasBackground_;
     std::vector<uint32_t> canvasPixels_;  // ARGB, the logical screen's size
+    std::vector<uint32_t> tinted_;        // a layer's frame as composeBackdrop blends it
     std::vector<DrawItem> drawItems_;
     std::unordered_map<FrameId, std::vector<AtlasRect>> coverage_;  // backdrop tiles' covered parts
     std::vector<std::function<void()>> overlays_;
