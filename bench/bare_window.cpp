@@ -1,11 +1,14 @@
 // The floor for a windowed frame: a 540x960 window whose renderer (same flags as the game's)
 // only clears and presents. Prints what the game prints, so bench/window-vs-bare compares them.
-// usage: bench_bare_window SECONDS [FPS]   (FPS 0 or absent: as fast as presenting allows)
+// usage: bench_bare_window SECONDS [FPS] [software]
+//   FPS 0 or absent: as fast as presenting allows; "software": SDL's software renderer straight
+//   into the window, as the game draws where OpenGL runs on the CPU
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -13,13 +16,16 @@ int main(int argc, char** argv) {
     const auto start = clock::now();
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5;
     const double fps = argc > 2 ? std::atof(argv[2]) : 0;
+    const bool software = argc > 3 && std::strcmp(argv[3], "software") == 0;
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "bench_bare_window: %s\n", SDL_GetError());
         return 1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Window* win = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, flags) : nullptr;
     if (!r) {
         std::fprintf(stderr, "bench_bare_window: %s\n", SDL_GetError());
         return 1;

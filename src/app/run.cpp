@@ -188,11 +188,12 @@ EngineConfig engineConfig(const Options& o, bool headless) {
     return cfg;
 }
 
-void startWindowed(std::chrono::steady_clock::time_point wallStart) {
+void startWindowed(const Renderer& renderer, std::chrono::steady_clock::time_point wallStart) {
     app::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // To stderr, not the log: a measurement of the machine would set a replay's trace apart.
-    std::fprintf(stderr, "swarmfront: start-up took %.0f ms\n", seconds(wallStart) * 1000);
+    std::fprintf(stderr, "swarmfront: start-up took %.0f ms; drawing with %s\n", seconds(wallStart) * 1000,
+                 renderer.driver());
 }
 
 // One frame of the run and what follows it, whichever clock drives the loop.
@@ -344,7 +345,7 @@ int run(const Options& opts) {
         steps = script->frameSteps();
         engine.input().setScript(std::move(*script));
     }
-    if (!headless) startWindowed(wallStart);
+    if (!headless) startWindowed(engine.renderer(), wallStart);
     catchSignals();  // after the engine's start-up, which may install handlers of its own
 
     if (opts.autopilot) game::enableAutopilot(world);

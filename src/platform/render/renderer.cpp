@@ -3,9 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
+#include "platform/render/detail/gpu_device.h"
 #include "platform/render/detail/renderer_impl.h"
 
 namespace sf {
@@ -14,6 +18,26 @@ namespace {
 [[noreturn]] void sdlFail(std::string_view what) { throw RenderError(fmt::format("{}: {}", what, SDL_GetError())); }
 
 uint32_t argb(Rgba8 p) { return uint32_t{p.a} << 24 | uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b; }
+
+// Whether the window's OpenGL rasterises on the CPU (Mesa's llvmpipe or softpipe: no GPU, a
+// virtual display). Its shaded triangles and thread hand-offs cost several times what SDL's own
+// software renderer needs for this game's sprites. Asked of a bare context, before any renderer
+// compiles its shaders.
+bool glOnTheCpu(SDL_Window* window) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    std::string lower(name ? reinterpret_cast<const char*>(name) : "");
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (std::string_view soft : {"llvmpipe", "softpipe", "software rasterizer"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -75,11 +99,21 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     auto impl = std::make_unique<Impl>(std::move(atlas));
     impl->video.emplace();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: pixel art stays crisp when scaled
+    // A renderer named in SDL_RENDER_DRIVER is used whatever it runs on. Without a GPU device
+    // OpenGL is not even asked: loading it alone costs a bare window most of its start-up.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    const bool probe = !chosen && detail::gpuDevice();
     impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kLogicalWidth, kLogicalHeight, SDL_WINDOW_RESIZABLE));
+                                        kLogicalWidth, kLogicalHeight,
+                                        SDL_WINDOW_RESIZABLE | (probe ? SDL_WINDOW_OPENGL : 0)));
     if (!impl->window) sdlFail("cannot open a window");
-    impl->renderer.reset(
-        SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!chosen && (!probe || glOnTheCpu(impl->window.get()))) {
+        // Straight into the window through shared memory, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        impl->renderer.reset(
+            SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    }
     if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!impl->renderer) sdlFail("cannot create a renderer for the window");
     if (SDL_RenderSetLogicalSize(impl->renderer.get(), kLogicalWidth, kLogicalHeight) < 0)
@@ -93,12 +127,37 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
 const Atlas& Renderer::atlas() const { return impl_->atlas; }
 bool Renderer::headless() const { return !impl_->window; }
 
+const char* Renderer::driver() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(impl_->renderer.get(), &info) < 0 ? "" : info.name;
+}
+
 void Renderer::clear(Color c) {
     impl_->ready();
     impl_->flush();
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     SDL_SetRenderDrawColor(impl_->renderer.get(), byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     if (SDL_RenderClear(impl_->renderer.get()) < 0) sdlFail("clear failed");
+}
+
+bool Renderer::setCanvas(const uint32_t* argb) {
+    impl_->flush();
+    if (!impl_->canvas) {
+        impl_->canvas.reset(SDL_CreateTexture(impl_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, kLogicalWidth, kLogicalHeight));
+        if (!impl_->canvas) return false;
+        SDL_SetTextureBlendMode(impl_->canvas.get(), SDL_BLENDMODE_NONE);
+    }
+    return SDL_UpdateTexture(impl_->canvas.get(), nullptr, argb, kLogicalWidth * 4) == 0;
+}
+
+void Renderer::drawCanvas(Color bars) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(impl_->renderer.get(), &w, &h) < 0 || w != kLogicalWidth || h != kLogicalHeight)
+        clear(bars);
+    impl_->flush();
+    if (impl_->canvas && SDL_RenderCopy(impl_->renderer.get(), impl_->canvas.get(), nullptr, nullptr) < 0)
+        sdlFail("drawing the canvas failed");
 }
 
 void Renderer::present() {

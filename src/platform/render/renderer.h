@@ -32,7 +32,8 @@ public:
     // SDL's software renderer on an off-screen surface: no display and no SDL_Init needed.
     static std::unique_ptr<Renderer> createHeadless(Atlas atlas, const FontFiles& fonts = {});
     // A resizable window letterboxed to 9:16 with nearest-neighbour scaling; accelerated with
-    // vsync when possible, else software. Initialises SDL video itself. Throws RenderError.
+    // vsync when possible, else software, and software too where OpenGL itself runs on the CPU
+    // (unless SDL_RENDER_DRIVER names a renderer). Initialises SDL video itself. Throws RenderError.
     static std::unique_ptr<Renderer> createWindow(Atlas atlas, const WindowOptions& options = {},
                                                   const FontFiles& fonts = {});
     ~Renderer();
@@ -41,6 +42,7 @@ public:
 
     const Atlas& atlas() const;
     bool headless() const;
+    const char* driver() const;  // SDL's name for the renderer drawing: "software", "opengl", ...
 
     void clear(Color color);  // the whole target, ignoring the clip
     // Places the frame's pivot at pivotPos, `size` logical pixels large, turned angleDeg
@@ -57,6 +59,13 @@ public:
     // Lines split at '\n'. Unchanged text reuses a cached texture.
     void drawText(std::string_view utf8, Vec2 pos, const TextStyle& style);
     Vec2 measureText(std::string_view utf8, const TextStyle& style);
+
+    // A picture of the whole screen kept off-screen for the frames it stays the same: setCanvas
+    // takes its kLogicalWidth × kLogicalHeight ARGB pixels (rows top first), drawCanvas puts it
+    // on the screen as it is, in place of a clear (bars around a letterboxed game area get
+    // `bars`). setCanvas is false where the renderer cannot hold the picture.
+    bool setCanvas(const uint32_t* argb);
+    void drawCanvas(Color bars);
 
     void pushClip(const ScreenRect& rect);  // intersected with the clip already in force
     void popClip();                         // std::logic_error without a matching pushClip

@@ -1,6 +1,8 @@
 // Sprites drawn through the main camera, their visibility callbacks, and the animator.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "harness.h"
 #include "platform/render/animator.h"
 #include "platform/render/backdrop.h"
@@ -145,6 +147,51 @@ TEST_F(RenderFixture, BackdropTilesShowTheirPixelsAndNothingElse) {
         EXPECT_NEAR(got.r, c.want.r, 1);
         EXPECT_NEAR(got.g, c.want.g, 1);
         EXPECT_NEAR(got.b, c.want.b, 1);
+    }
+}
+
+// A backdrop that stays put is drawn once and kept; what moves it or changes its look, or the
+// camera's background, shows on the next frame drawn, and stays right on the frames after.
+TEST_F(RenderFixture, AStillBackdropShowsEveryChangeOnTheNextFrame) {
+    block->setActive(false);
+    Entity* sky = h.world().createEntity("Sky");
+    sky->setPosition({0, 0, 5});
+    auto* bd = sky->addComponent<Backdrop>();
+    bd->texture.name = "sky:stars";
+    bd->tileSize = 2;
+    const Camera view = MainCamera::main()->view();
+    auto at = [&](int x, int y) {  // as above: art pixel (x, y) of the tile at world (2, 0)
+        Vec3 p = view.worldToLogical({2 + (x + 0.5f) * 0.25f, 2 - (y + 0.5f) * 0.25f, 5});
+        return h.engine.renderer().readPixel(int(p.x), int(p.y));
+    };
+    auto drawn = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            h.engine.renderSystem().drawNextFrame();
+            h.frames(1);
+        }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int x, y;
+        Rgba8 want;
+    };
+    const Step steps[] = {
+        {"as placed", [] {}, 1, 1, {255, 0, 0, 255}},
+        {"scrolled one art pixel", [&] { bd->textureOffset = {0.125f, 0}; }, 0, 1, {255, 0, 0, 255}},
+        {"tinted", [&] { bd->tint = {1, 1, 1, 0.5f}; }, 0, 1, {128, 0, 0, 255}},
+        {"new background", [&] { MainCamera::main()->background = {0, 0, 1, 1}; }, 0, 1, {128, 0, 128, 255}},
+        {"a see-through pixel", [] {}, 3, 3, {0, 0, 255, 255}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int frames : {1, 3}) {  // the frame after the change, and later ones
+            drawn(frames);
+            Rgba8 got = at(step.x, step.y);
+            EXPECT_NEAR(got.r, step.want.r, 1) << step.what << ", after " << frames;
+            EXPECT_NEAR(got.g, step.want.g, 1) << step.what << ", after " << frames;
+            EXPECT_NEAR(got.b, step.want.b, 1) << step.what << ", after " << frames;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "sheet_builders.h"
 
@@ -211,6 +212,26 @@ TEST_F(HeadlessRenderer, ClipAppliesToRotatedSprites) {
     EXPECT_EQ(block(1, 1), kBlack);
     EXPECT_EQ(block(2, 1), distinct(0, 1, 2));
     r->popClip();
+}
+
+// The canvas's picture comes back on later frames as it was given, covering whatever the screen
+// held, and later draws land on top of it.
+TEST_F(HeadlessRenderer, TheCanvasKeepsItsPictureAcrossFrames) {
+    std::vector<uint32_t> picture(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, 0xff0000ffu);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) picture[size_t(y) * Renderer::kLogicalWidth + size_t(x)] = 0xff804020u;
+    ASSERT_TRUE(r->setCanvas(picture.data()));
+    picture.assign(picture.size(), 0);  // taken as a copy
+    EXPECT_EQ(r->readPixel(25, 25), kBlack) << "the screen is not drawn on meanwhile";
+    for (int frame = 0; frame < 2; ++frame) {
+        r->fillRect({0, 0, 540, 960}, {0, 1, 0, 1});  // covered by the canvas, not blended with it
+        r->drawCanvas({0, 0, 0, 1});
+        r->fillRect({90, 0, 10, 10}, {1, 1, 1, 1});
+        EXPECT_EQ(r->readPixel(25, 25), (Rgba8{128, 64, 32, 255})) << frame;
+        EXPECT_EQ(r->readPixel(300, 300), (Rgba8{0, 0, 255, 255})) << frame;
+        EXPECT_EQ(r->readPixel(95, 5), kWhite) << frame;
+        r->present();
+    }
 }
 
 TEST_F(HeadlessRenderer, BadArgumentsAreErrorsNotCrashes) {

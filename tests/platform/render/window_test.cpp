@@ -1,5 +1,6 @@
-// The window target under a private Xvfb: the same drawing code on SDL's default (OpenGL)
-// renderer, letterboxing and coordinate conversion. Skipped where Xvfb is not installed.
+// The window target under a private Xvfb: the same drawing code on the renderer the window
+// picks for itself (Xvfb's OpenGL runs on the CPU, so SDL's software one) and on OpenGL asked
+// for by name, letterboxing and coordinate conversion. Skipped where Xvfb is not installed.
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "platform/render/detail/sdl_ptr.h"
 #include "platform/render/renderer.h"
@@ -60,7 +63,8 @@ private:
     std::string display_;
 };
 
-class WindowRenderer : public testing::Test {
+// The parameter is SDL_RENDER_DRIVER, "" for none.
+class WindowRenderer : public testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
         xvfb_ = new PrivateXvfb;
@@ -72,6 +76,8 @@ protected:
     }
     void SetUp() override {
         if (xvfb_->display().empty()) GTEST_SKIP() << "Xvfb is not available (" << kXvfb << ")";
+        if (*GetParam()) setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+        else unsetenv("SDL_RENDER_DRIVER");
         std::vector<SpriteSheet> sheets{make("grid", 4, 4, 1, distinct)};
         r = Renderer::createWindow(Atlas::build(sheets), {"render test", false});
         grid = *r->atlas().findFrame("grid");
@@ -100,7 +106,11 @@ protected:
 };
 PrivateXvfb* WindowRenderer::xvfb_ = nullptr;
 
-TEST_F(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
+TEST_P(WindowRenderer, DrawsWithSoftwareWhereOpenGlRunsOnTheCpuUnlessToldOtherwise) {
+    EXPECT_STREQ(r->driver(), *GetParam() ? GetParam() : "software");
+}
+
+TEST_P(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
     EXPECT_FALSE(r->headless());
     r->drawSprite(grid, {100, 100}, {32, 32});
     r->drawSprite(grid, {300, 100}, {32, 32}, 0, true, false);
@@ -120,7 +130,21 @@ TEST_F(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
     EXPECT_EQ(r->readPixel(270, 511), (Rgba8{0, 0, 0, 255}));
 }
 
-TEST_F(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
+TEST_P(WindowRenderer, TheCanvasComesBackOnLaterFrames) {
+    std::vector<uint32_t> picture(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, 0xff0000ffu);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) picture[size_t(y) * Renderer::kLogicalWidth + size_t(x)] = 0xffff0000u;
+    ASSERT_TRUE(r->setCanvas(picture.data()));
+    for (int frame = 0; frame < 2; ++frame) {
+        r->clear({0, 0, 0, 1});
+        r->drawCanvas({0, 0, 0, 1});
+        EXPECT_EQ(r->readPixel(25, 25), (Rgba8{255, 0, 0, 255})) << frame;
+        EXPECT_EQ(r->readPixel(300, 300), (Rgba8{0, 0, 255, 255})) << frame;
+        r->present();
+    }
+}
+
+TEST_P(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
     EXPECT_EQ(r->windowToLogical({10, 20}), (Vec2{10, 20}));
     SDL_Window* window = newestWindow();
     ASSERT_NE(window, nullptr);
@@ -136,7 +160,8 @@ TEST_F(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
     r->fillRect({0, 0, 540, 960}, {1, 0, 0, 1});
     EXPECT_EQ(r->readPixel(0, 0), (Rgba8{255, 0, 0, 255}));
 
-    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "render_window_test.png";
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) /
+                                        (std::string("render_window_test_") + GetParam() + ".png");
     r->saveScreenshot(path);
     detail::SdlPtr<SDL_Surface> img(IMG_Load(path.c_str()));
     ASSERT_TRUE(img) << IMG_GetError();
@@ -147,7 +172,7 @@ TEST_F(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
 
 // Full screen covers the display and back restores the window; the centre of the window maps
 // onto the centre of the game in both.
-TEST_F(WindowRenderer, TogglesDesktopFullscreen) {
+TEST_P(WindowRenderer, TogglesDesktopFullscreen) {
     SDL_Window* window = newestWindow();
     ASSERT_NE(window, nullptr);
     auto centreMapsToCentre = [&](int wantW, int wantH) {
@@ -170,6 +195,11 @@ TEST_F(WindowRenderer, TogglesDesktopFullscreen) {
     EXPECT_FALSE(r->fullscreen());
     centreMapsToCentre(Renderer::kLogicalWidth, Renderer::kLogicalHeight);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowRenderer, testing::Values("", "opengl"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                             return std::string(*p.param ? p.param : "chosen");
+                         });
 
 }  // namespace
 }  // namespace sf

@@ -29,6 +29,7 @@ struct Renderer::Impl {
     float texelU = 0, texelV = 0;  // 1 / texture width and height
     bool software = false;         // SDL's software renderer, with its triangle quirks
     std::unique_ptr<detail::TextRenderer> text;
+    detail::SdlPtr<SDL_Texture> canvas;  // made at the first beginCanvas
 
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
