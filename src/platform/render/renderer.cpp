@@ -128,6 +128,7 @@ const Atlas& Renderer::atlas() const { return impl_->atlas; }
 bool Renderer::headless() const { return !impl_->window; }
 
 const char* Renderer::driver() const {
+    impl_->ready();
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(impl_->renderer.get(), &info) < 0 ? "" : info.name;
 }
@@ -141,6 +142,7 @@ void Renderer::clear(Color c) {
 }
 
 bool Renderer::setCanvas(const uint32_t* argb) {
+    impl_->ready();
     impl_->flush();
     if (!impl_->canvas) {
         impl_->canvas.reset(SDL_CreateTexture(impl_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
@@ -152,6 +154,7 @@ bool Renderer::setCanvas(const uint32_t* argb) {
 }
 
 void Renderer::drawCanvas(Color bars) {
+    impl_->ready();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(impl_->renderer.get(), &w, &h) < 0 || w != kLogicalWidth || h != kLogicalHeight)
         clear(bars);
