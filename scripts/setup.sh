@@ -20,7 +20,7 @@ sf_use_sanitizers() {
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$SF_ROOT/scripts/lsan.supp:print_suppressions=0"
-  SF_WINDOW_TESTS='^(Window|WindowRenderer)\.'
+  SF_WINDOW_TESTS='^([A-Za-z]+/)?(Window|WindowRenderer)\.'
 }
 
 sf_use_clang() {
