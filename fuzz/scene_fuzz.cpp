@@ -7,10 +7,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/components.h"
 #include "platform/storage/content_log.h"
 #include "platform/core/log.h"
+#include "platform/core/entity.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/engine/engine.h"
@@ -60,7 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const sf::ContentError&) {
     }
     fs::remove(stage.root / "scenes" / (name + ".json"));
+    // What an input kept across scenes goes with it: a kept routine (the unattended scene test)
+    // would otherwise go on loading scenes this stage does not have, inputs later.
+    for (sf::Entity* e : std::vector<sf::Entity*>(world.topLevel()))
+        if (e->keptAcrossScenes()) world.destroy(e);
     world.loadScene("Empty");
-    stage.engine->frame(1.0 / 60);
+    try {
+        stage.engine->frame(1.0 / 60);
+    } catch (const sf::ContentError&) {  // a scene the input asked for on the way out
+        world.loadScene("Empty");
+        stage.engine->frame(1.0 / 60);
+    }
     return 0;
 }
