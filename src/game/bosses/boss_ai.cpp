@@ -113,9 +113,9 @@ void BossAI::DisableShooting() {
 }
 
 void BossAI::CheckBossActivateBoss() {
-    std::vector<Entity*> escort;
-    world().findAllWithTag("invaders", escort);
-    if ((_mStates == mState::b3 && int(escort.size()) > kPerchedEscortLimit) || _mStates == mState::b1) return;
+    escort_.clear();
+    world().findAllWithTag("invaders", escort_);
+    if ((_mStates == mState::b3 && int(escort_.size()) > kPerchedEscortLimit) || _mStates == mState::b1) return;
     _mStates = mState::b1;
     setEmitter(0, true);
     startRoutine(boss(), "boss");

@@ -61,6 +61,7 @@ private:
     void setEmitter(size_t i, bool on);
     void dashStep(int step);  // the dash after its first move: moves 2..4, then the flourish
     fireSate _fireState = fireSate::fire1;
+    std::vector<Entity*> escort_;  // the once-a-second wake check's list, kept for its room
 };
 
 }  // namespace sf::game

@@ -35,8 +35,12 @@ void TriggerWorld::Impl::addPair(uint32_t a, uint32_t b, uint64_t seen) {
         pairs.emplace_back();
     }
     pairs[index] = Pair{a, b, seen};
-    colliders[a].links.push_back({b, index});
-    colliders[b].links.push_back({a, index});
+    for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        // A collider in a crowd keeps four times the room it outgrew: it regrows seldom.
+        auto& links = colliders[self].links;
+        if (links.size() == links.capacity()) links.reserve(4 * std::max<size_t>(links.capacity(), 4));
+        links.push_back({other, index});
+    }
 }
 
 void TriggerWorld::Impl::removePair(uint32_t index) {

@@ -32,9 +32,12 @@ void TriggerGrid::makeTable(int32_t side) {
     buckets_.clear();
     buckets_.resize(size_t(side) * size_t(side));
     listedIn_.assign(buckets_.size(), 0);
-    // Bullets reach cells nothing visited before as long as a fight lasts; their room is made
-    // here rather than one bucket at a time in play.
-    for (Bucket& b : buckets_) b.unheard.reserve(8);
+    // Bullets and the shots and ships they meet reach cells nothing visited before as long as a
+    // fight lasts; their room is made here rather than one bucket at a time in play.
+    for (Bucket& b : buckets_) {
+        b.heard.reserve(8);
+        b.unheard.reserve(8);
+    }
     placed_ = 0;
 }
 

@@ -75,7 +75,9 @@ void RenderSystem::updateVisibility() {
         }
         return rect;
     };
-    // A copy: visibility callbacks may create or destroy renderers.
+    // A copy: visibility callbacks may create or destroy renderers. Room grows ahead of the
+    // renderers, so a growing pool does not make the copy regrow frame after frame.
+    if (order_.capacity() < sprites_.size()) order_.reserve(2 * sprites_.size());
     order_ = sprites_;
     for (SpriteRenderer* s : order_) {
         if (!s->registered_) continue;  // gone meanwhile (its memory lives until the frame's end)

@@ -202,14 +202,14 @@ void Scheduler::runDelayedCalls() {
             if (owner) --owner->invokes_;
             continue;
         }
-        std::string method = calls_[i].method;  // the call may grow calls_
+        calling_.assign(calls_[i].method);
         if (calls_[i].period < 0) {
             calls_[i].dead = true;
             --owner->invokes_;
         } else {
             calls_[i].due += calls_[i].period > 0 ? calls_[i].period : time_.deltaTime;
         }
-        owner->call(method);
+        owner->call(calling_);
     }
     size_t w = 0;
     for (size_t i = 0; i < calls_.size(); ++i) {

@@ -60,6 +60,7 @@ private:
     const Time& time_;
     std::vector<Rec> recs_;
     std::vector<Call> calls_;
+    std::string calling_;  // the due call's method: the call may grow calls_; its room is kept
     uint64_t nextId_ = 1;
     long long eofPass_ = 0;
     std::vector<uint64_t> stack_;  // routines being resumed, innermost last
