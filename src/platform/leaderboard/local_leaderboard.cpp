@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/content_log.h"
@@ -38,28 +36,6 @@ std::filesystem::path corruptName(const std::filesystem::path& file) {
     }
 }
 
-// The file's text; nothing when there is no file; `error` set when it is there but unreadable.
-std::optional<std::string> readText(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        if (ec) error = ec.message();
-        return ec ? std::optional<std::string>("") : std::nullopt;
-    }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = ec.message();
-        return "";
-    }
-    if (size > kMaxFileBytes) {
-        error = fmt::format("{} bytes is more than a scores file can hold", size);
-        return "";
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || (size > 0 && !(text << in.rdbuf()))) error = "cannot read the file";
-    return text.str();
-}
-
 }  // namespace
 
 std::string formatScore(std::int64_t value) {
@@ -85,7 +61,7 @@ LocalLeaderboard::LocalLeaderboard(std::filesystem::path file, std::map<std::str
 void LocalLeaderboard::load() {
     removeStaleTemporaries(file_);
     std::string error;
-    std::optional<std::string> text = readText(file_, error);
+    std::optional<std::string> text = readKeptFile(file_, kMaxFileBytes, "a scores file", error);
     if (!text) return;  // first run
     if (error.empty()) {
         try {

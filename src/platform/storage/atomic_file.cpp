@@ -9,6 +9,9 @@
 #include <cstring>
 #include <fmt/format.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace sf {
 
 namespace {
@@ -112,6 +115,30 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, s
         return abandon(fmt::format("cannot rename {} to {}: {}", temp, file.string(),
                                    std::strerror(errno)));
     return syncFolder(dir, error);
+}
+
+std::optional<std::string> readKeptFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                                        std::string_view kind, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (!ec) return std::nullopt;
+        error = ec.message();
+        return std::string{};
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = ec.message();
+        return std::string{};
+    }
+    if (size > maxBytes) {
+        error = fmt::format("{} bytes is more than {} can hold", size, kind);
+        return std::string{};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    // An empty file leaves nothing for rdbuf to copy and fails the stream; the parser judges it.
+    if (!in || (size > 0 && !(text << in.rdbuf()))) error = "cannot read the file";
+    return text.str();
 }
 
 }  // namespace sf

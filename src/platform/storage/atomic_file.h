@@ -3,7 +3,9 @@
 // a temporary file in the same folder is written and synced, renamed over the target, and then
 // the folder itself is synced so that the rename survives a power cut.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,12 @@ struct AtomicWriteHooks {
 // power cut).
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, std::string& error,
                      const AtomicWriteHooks& hooks = {});
+
+// The whole of a small file that the game keeps: nothing when it does not exist; `error` set
+// (and whatever was read returned) when it cannot be read or is over `maxBytes`, a size no real
+// file of its kind reaches: `kind` names it in that message ("a preference file").
+std::optional<std::string> readKeptFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                                        std::string_view kind, std::string& error);
 
 // Removes the temporaries a write of `file` left when the process was killed mid-write: hidden
 // files named after it with the six-character suffix a write adds, and nothing else. Returns

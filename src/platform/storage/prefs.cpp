@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/content_log.h"
@@ -25,30 +23,6 @@ const T* find(const PrefMap& values, std::string_view key) {
 
 nlohmann::json toJson(const PrefValue& v) {
     return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
-}
-
-// Reads the whole file; nothing when it does not exist, an error message when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        if (!ec) return std::nullopt;
-        error = ec.message();
-        return std::string{};
-    }
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = ec.message();
-        return std::string{};
-    }
-    if (size > kMaxFileBytes) {
-        error = fmt::format("{} bytes is more than a preference file can hold", size);
-        return std::string{};
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    // An empty file leaves nothing for rdbuf to copy and fails the stream; the parser judges it.
-    if (!in || (size > 0 && !(text << in.rdbuf()))) error = "cannot read the file";
-    return text.str();
 }
 
 // Where a damaged file goes: the first free of prefs.json.bad, .bad.1 ... .bad.4, so an earlier
@@ -80,7 +54,7 @@ Prefs::Prefs(std::filesystem::path file, WriteStep write)
 void Prefs::load() {
     removeStaleTemporaries(file_);
     std::string error;
-    auto text = readFile(file_, error);
+    auto text = readKeptFile(file_, kMaxFileBytes, "a preference file", error);
     if (!text) return;  // first run
     if (error.empty()) {
         std::vector<std::string> badEntries;
