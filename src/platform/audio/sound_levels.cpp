@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/audio/loudness.h"
+#include "platform/audio/parallel.h"
 
 namespace sf {
 
@@ -43,15 +44,17 @@ ClipBank applySoundLevels(ClipBank bank, const SoundLevels& levels) {
     for (const auto& [name, db] : levels.rmsDb)
         if (!bank.find(name)) throw std::runtime_error(fmt::format("sound levels: there is no sound \"{}\"", name));
     std::vector<NamedClip> out = bank.release();
-    for (NamedClip& c : out) {
+    // Each clip on its own: measured and scaled side by side, as start-up synthesised them.
+    audio_detail::parallelFor(out.size(), [&](std::size_t i) {
+        NamedClip& c = out[i];
         auto it = levels.rmsDb.find(c.name);
         Loudness now = measureLoudness(c.clip->samples, c.clip->sampleRate);
-        if (it == levels.rmsDb.end() || now.peakDb <= -120) continue;
+        if (it == levels.rmsDb.end() || now.peakDb <= -120) return;
         const double gain = std::min(fromDb(it->second - now.rmsDb), fromDb(levels.peakDb - now.peakDb));
         auto scaled = std::make_shared<Clip>(*c.clip);
         for (float& s : scaled->samples) s = float(s * gain);
         c.clip = std::move(scaled);  // the unscaled one goes now, unless someone else holds it
-    }
+    });
     return ClipBank(std::move(out));
 }
 

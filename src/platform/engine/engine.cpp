@@ -31,12 +31,34 @@
 
 #include <nlohmann/json.hpp>
 
+#include <future>
+
 namespace sf {
+
+namespace {
+
+// The content's sounds, synthesised (or, for a run nobody hears, only measured) and levelled.
+ClipBank loadSounds(const EngineConfig& cfg) {
+    ClipBank clips;
+    try {
+        std::error_code ec;
+        if (std::filesystem::is_directory(cfg.content / "sounds", ec))
+            clips = loadSoundFolder((cfg.content / "sounds").string(), kAudioRate,
+                                    cfg.silent ? ClipContent::LengthOnly : ClipContent::Sound);
+        if (std::filesystem::is_regular_file(cfg.content / "sound_levels.json", ec))
+            clips = applySoundLevels(std::move(clips), loadSoundLevels((cfg.content / "sound_levels.json").string()));
+    } catch (const std::runtime_error& e) {
+        throw ContentError(e.what());
+    }
+    return clips;
+}
+
+}  // namespace
 
 struct Engine::Impl {
     SceneLoader content;
     World world;
-    Prefs prefs;
+    std::unique_ptr<Prefs> prefs;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<RenderSystem> render;
     Mixer mixer;
@@ -59,17 +81,17 @@ struct Engine::Impl {
     bool quitAnnounced = false;
 
     explicit Impl(const EngineConfig& cfg)
-        : content(cfg.content), prefs(cfg.prefs), online(loadOnlineSettings(cfg.content)) {
+        : content(cfg.content), online(loadOnlineSettings(cfg.content)) {
+        // Worked off the main thread while it packs the sprites and opens the window: the sounds'
+        // synthesis, and the preference file, whose folder is swept for a killed write's leftovers.
+        // Both are in before anything can use them, and nothing else logs until then, so the log
+        // reads as it would in turn.
+        std::future<ClipBank> sounds = std::async(std::launch::async, [&cfg] { return loadSounds(cfg); });
+        std::future<std::unique_ptr<Prefs>> stored =
+            std::async(std::launch::async, [&cfg] { return std::make_unique<Prefs>(cfg.prefs); });
         world.setContent(&content);
-        world.setService(&prefs);
         world.setService(&input);
         world.setService(&pool);
-        ads = std::make_unique<LocalAdProvider>(loadAdSettings(cfg.content / "settings" / "ads.json"), &adPresenter);
-        world.setService<AdsService>(ads.get());
-        prefs.onChange([](std::string_view op, std::string_view key, const nlohmann::json& value) {
-            // Scores are saved on every kill; build the line only when a trace is recording.
-            if (trace::isOpen()) trace::emit({{"ev", "prefs"}, {"op", op}, {"key", key}, {"value", value}});
-        });
 
         // Sprites: every file checked and packed once; content names them by "NAME[:ANIM]".
         Atlas atlas;
@@ -99,17 +121,16 @@ struct Engine::Impl {
         world.setSystems({&adsPump, &inputDriver, &tweens, &physics, render.get(), &ui});
         content.setAssetCheck("sprite", [this](const std::string& n) { return renderer->atlas().findAnim(n) != nullptr; });
 
-        try {
-            std::error_code ec;
-            if (std::filesystem::is_directory(cfg.content / "sounds", ec))
-                clips = loadSoundFolder((cfg.content / "sounds").string(), kAudioRate,
-                                        cfg.silent ? ClipContent::LengthOnly : ClipContent::Sound);
-            if (std::filesystem::is_regular_file(cfg.content / "sound_levels.json", ec))
-                clips = applySoundLevels(std::move(clips),
-                                         loadSoundLevels((cfg.content / "sound_levels.json").string()));
-        } catch (const std::runtime_error& e) {
-            throw ContentError(e.what());
-        }
+        prefs = stored.get();
+        world.setService(prefs.get());
+        prefs->onChange([](std::string_view op, std::string_view key, const nlohmann::json& value) {
+            // Scores are saved on every kill; build the line only when a trace is recording.
+            if (trace::isOpen()) trace::emit({{"ev", "prefs"}, {"op", op}, {"key", key}, {"value", value}});
+        });
+        ads = std::make_unique<LocalAdProvider>(loadAdSettings(cfg.content / "settings" / "ads.json"), &adPresenter);
+        world.setService<AdsService>(ads.get());
+
+        clips = sounds.get();
         content.setAssetCheck("sound", [this](const std::string& n) { return clips.find(n) != nullptr; });
         audio = std::make_unique<AudioSystem>(mixer, clips);
         world.setService(audio.get());
@@ -143,7 +164,7 @@ Engine::~Engine() {
 
 World& Engine::world() { return impl_->world; }
 SceneLoader& Engine::content() { return impl_->content; }
-Prefs& Engine::prefs() { return impl_->prefs; }
+Prefs& Engine::prefs() { return *impl_->prefs; }
 Renderer& Engine::renderer() { return *impl_->renderer; }
 RenderSystem& Engine::renderSystem() { return *impl_->render; }
 Mixer& Engine::mixer() { return impl_->mixer; }
@@ -170,7 +191,7 @@ void Engine::shutdown() {
     if (impl_->down) return;
     impl_->down = true;
     announceQuit();
-    impl_->prefs.flush();
+    impl_->prefs->flush();
     impl_->output.close();
 }
 
