@@ -137,6 +137,22 @@ TEST_F(AppTest, UnreadablePrefsAreSetAsideAndTheGameStarts) {
     EXPECT_TRUE(fs::exists(dir / "prefs.json.bad"));
 }
 
+// Both files are read on start-up workers; their lines still come in turn, before the scene's.
+TEST_F(AppTest, UnreadablePrefsAndScoresAreLoggedInTurnBeforeTheScene) {
+    { std::ofstream(dir / "prefs.json") << "{not json"; }
+    { std::ofstream(dir / "prefs.scores.json") << "{not json"; }
+    Result r = runGame("--headless --seconds 0.5 --seed 1 " + prefs() + " --trace " + (dir / "t.jsonl").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string trace = slurp(dir / "t.jsonl");
+    const size_t prefsLine = trace.find("prefs: " + (dir / "prefs.json").string() + " is unreadable");
+    const size_t boardLine = trace.find("leaderboard: " + (dir / "prefs.scores.json").string() + " is unreadable");
+    const size_t scene = trace.find("\"ev\":\"scene\"");
+    ASSERT_NE(prefsLine, std::string::npos) << trace;
+    ASSERT_NE(boardLine, std::string::npos) << trace;
+    EXPECT_LT(prefsLine, boardLine);
+    EXPECT_LT(boardLine, scene);
+}
+
 }  // namespace
 
 namespace {

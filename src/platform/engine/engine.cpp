@@ -29,6 +29,7 @@
 #include "platform/render/sprite_sheet.h"
 #include "platform/ui/ui_system.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <future>
@@ -52,6 +53,34 @@ ClipBank loadSounds(const EngineConfig& cfg) {
     }
     return clips;
 }
+
+// Sprites: every file checked and packed once; content names them by "NAME[:ANIM]".
+Atlas packSprites(const std::filesystem::path& content) {
+    std::vector<SpriteSheet> sheets;
+    try {
+        std::error_code ec;  // a content folder may have no sprites (test fixtures)
+        if (std::filesystem::is_directory(content / "sprites", ec)) sheets = loadSpriteFolder(content / "sprites");
+    } catch (const SpriteError& e) {
+        throw ContentError(e.what());  // names the sprite file and line
+    }
+    try {
+        return Atlas::build(sheets);  // the sheets' pixels are in the atlas now: not kept
+    } catch (const SpriteError& e) {
+        throw ContentError("content/sprites: " + std::string(e.what()));
+    }
+}
+
+// SDL video, started ahead of the window, which holds a start of its own. One that fails here is
+// left for the window to report.
+struct EarlyVideo {
+    const bool held;
+    explicit EarlyVideo(bool start) : held(start && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~EarlyVideo() {
+        if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    EarlyVideo(const EarlyVideo&) = delete;
+    EarlyVideo& operator=(const EarlyVideo&) = delete;
+};
 
 }  // namespace
 
@@ -82,8 +111,8 @@ struct Engine::Impl {
 
     explicit Impl(const EngineConfig& cfg)
         : content(cfg.content), online(loadOnlineSettings(cfg.content)) {
-        // Worked off the main thread while it packs the sprites and opens the window: the sounds'
-        // synthesis, and the preference file, whose folder is swept for a killed write's leftovers.
+        // Worked off the main thread while it opens the window: the sounds' synthesis, and the
+        // preference file, whose folder is swept for a killed write's leftovers.
         // Both are in before anything can use them, and nothing else logs until then, so the log
         // reads as it would in turn.
         std::future<ClipBank> sounds = std::async(std::launch::async, [&cfg] { return loadSounds(cfg); });
@@ -93,23 +122,13 @@ struct Engine::Impl {
         world.setService(&input);
         world.setService(&pool);
 
-        // Sprites: every file checked and packed once; content names them by "NAME[:ANIM]".
-        Atlas atlas;
-        std::vector<SpriteSheet> sheets;
-        try {
-            std::error_code ec;  // a content folder may have no sprites (test fixtures)
-            if (std::filesystem::is_directory(cfg.content / "sprites", ec)) sheets = loadSpriteFolder(cfg.content / "sprites");
-        } catch (const SpriteError& e) {
-            throw ContentError(e.what());  // names the sprite file and line
-        }
-        try {
-            atlas = Atlas::build(sheets);
-        } catch (const SpriteError& e) {
-            throw ContentError("content/sprites: " + std::string(e.what()));
-        }
-        sheets = {};  // their pixels are in the atlas now: not kept through the rest of start-up
-        renderer = cfg.window ? Renderer::createWindow(std::move(atlas), WindowOptions{"Swarmfront", cfg.fullscreen})
-                              : Renderer::createHeadless(std::move(atlas));
+        // A window's sprites are packed on a worker while SDL video starts: reaching the display is
+        // most of opening the window.
+        std::future<Atlas> packed = std::async(cfg.window ? std::launch::async : std::launch::deferred,
+                                               [&cfg] { return packSprites(cfg.content); });
+        const EarlyVideo video(cfg.window);
+        renderer = cfg.window ? Renderer::createWindow(packed.get(), WindowOptions{"Swarmfront", cfg.fullscreen})
+                              : Renderer::createHeadless(packed.get());
         render = std::make_unique<RenderSystem>(world, *renderer);
         render->setDrawEveryFrame(cfg.window);
         painter = std::make_unique<RendererUiPainter>(*render);
