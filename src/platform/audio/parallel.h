@@ -1,5 +1,5 @@
 #pragma once
-// Start-up synthesis spreads independent jobs over the machine's cores.
+// Start-up synthesis spreads independent jobs over a few of the machine's cores.
 #include <cstddef>
 #include <functional>
 
