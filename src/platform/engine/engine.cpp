@@ -121,6 +121,8 @@ struct Engine::Impl {
         world.setContent(&content);
         world.setService(&input);
         world.setService(&pool);
+        ads = std::make_unique<LocalAdProvider>(loadAdSettings(cfg.content / "settings" / "ads.json"), &adPresenter);
+        world.setService<AdsService>(ads.get());
 
         // A window's sprites are packed on a worker while SDL video starts: reaching the display is
         // most of opening the window.
@@ -146,8 +148,6 @@ struct Engine::Impl {
             // Scores are saved on every kill; build the line only when a trace is recording.
             if (trace::isOpen()) trace::emit({{"ev", "prefs"}, {"op", op}, {"key", key}, {"value", value}});
         });
-        ads = std::make_unique<LocalAdProvider>(loadAdSettings(cfg.content / "settings" / "ads.json"), &adPresenter);
-        world.setService<AdsService>(ads.get());
 
         clips = sounds.get();
         content.setAssetCheck("sound", [this](const std::string& n) { return clips.find(n) != nullptr; });
