@@ -56,7 +56,9 @@ void LocalAdProvider::poll(double realNow) {
     {
         std::unique_lock lock(m_);
         now_ = std::max(now_, realNow);
-        if (due()) {
+        // A task the worker took before this poll (a new worker runs what is due at once) is
+        // waited for too, or what it delivers would land a frame later in some runs.
+        if (due() || busy_) {
             wake_.notify_one();
             idle_.wait(lock, [this] { return stop_ || (!busy_ && !due()); });
         }
