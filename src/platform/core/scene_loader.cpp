@@ -79,7 +79,11 @@ SceneLoader::~SceneLoader() = default;
 void SceneLoader::setAssetCheck(const std::string& kind, AssetCheck check) { checks_[kind] = std::move(check); }
 
 bool SceneLoader::assetExists(const std::string& kind, const std::string& name) {
-    if (kind == "template") return hasTemplate(name);
+    if (kind == "template") {
+        if (!hasTemplate(name)) return false;
+        if (!templates_.count(name)) referenced_.push_back(name);
+        return true;
+    }
     auto it = checks_.find(kind);
     return it == checks_.end() || it->second(name);
 }
@@ -510,8 +514,23 @@ const SceneLoader::SceneDesc& SceneLoader::sceneDesc(const std::string& name) {
 
 void SceneLoader::checkScene(const std::string& name) { sceneDesc(name); }
 
+void SceneLoader::readReferencedTemplates() {
+    std::set<std::string> failed;  // two broken templates may name each other
+    while (!referenced_.empty()) {
+        std::string path = std::move(referenced_.back());
+        referenced_.pop_back();
+        if (templates_.count(path) || inProgress_.count(path) || failed.count(path)) continue;
+        try {
+            templateDesc(path);
+        } catch (const std::exception&) {
+            failed.insert(path);
+        }
+    }
+}
+
 void SceneLoader::loadScene(World& w, const std::string& name) {
     const SceneDesc& s = sceneDesc(name);
+    readReferencedTemplates();
     BuildScope scope;
     std::vector<Entity*> roots;
     try {

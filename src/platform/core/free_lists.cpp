@@ -1,0 +1,84 @@
+#include "platform/core/free_lists.h"
+
+#include <algorithm>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SF_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SF_ASAN 1
+#endif
+#endif
+#ifdef SF_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace sf::freelists {
+
+namespace {
+
+constexpr std::size_t kGranule = 32;
+constexpr std::size_t kClasses = 64;  // blocks up to 2 KiB
+constexpr std::size_t kFirstRun = 4096;
+constexpr unsigned kMaxDoublings = 4;  // runs grow to 64 KiB
+
+// Raw pointers and counts, no destructor: a list stays usable while statics are torn down.
+struct Class {
+    void* head;
+    unsigned runs;
+};
+thread_local Class g_classes[kClasses] = {};
+
+std::size_t classOf(std::size_t size) { return size ? (size - 1) / kGranule : 0; }
+
+// A freed block is poisoned for the address sanitizer, so a dangling pointer into it is still
+// caught; only its link is read, and only while it is taken.
+void push(Class& c, void* p, std::size_t bytes) {
+    *static_cast<void**>(p) = c.head;
+    c.head = p;
+#ifdef SF_ASAN
+    ASAN_POISON_MEMORY_REGION(p, bytes);
+#else
+    (void)bytes;
+#endif
+}
+
+void* pop(Class& c, std::size_t bytes) {
+    void* p = c.head;
+#ifdef SF_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+#else
+    (void)bytes;
+#endif
+    c.head = *static_cast<void**>(p);
+    return p;
+}
+
+}  // namespace
+
+void* take(std::size_t size) {
+    const std::size_t k = classOf(size);
+    if (k >= kClasses) return ::operator new(size);
+    Class& c = g_classes[k];
+    const std::size_t bytes = (k + 1) * kGranule;
+    if (!c.head) {
+        const std::size_t count = std::max<std::size_t>(1, (kFirstRun << std::min(c.runs, kMaxDoublings)) / bytes);
+        auto* run = static_cast<char*>(::operator new(count * bytes));
+        ++c.runs;
+        for (std::size_t i = count; i-- > 0;) push(c, run + i * bytes, bytes);
+    }
+    return pop(c, bytes);
+}
+
+void give(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    const std::size_t k = classOf(size);
+    if (k >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    push(g_classes[k], p, (k + 1) * kGranule);
+}
+
+}  // namespace sf::freelists
