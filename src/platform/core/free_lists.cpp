@@ -1,6 +1,7 @@
 #include "platform/core/free_lists.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -29,6 +30,23 @@ struct Class {
     unsigned runs;
 };
 thread_local Class g_classes[kClasses] = {};
+
+// Every run ever taken, from any thread, chained through a header at its start: the runs stay
+// held where a leak checker looks, and not only through links inside freed blocks.
+struct RunHeader {
+    RunHeader* next;
+};
+constexpr std::size_t kHeaderBytes = alignof(std::max_align_t);
+static_assert(sizeof(RunHeader) <= kHeaderBytes);
+std::atomic<RunHeader*> g_runs{nullptr};
+
+char* newRun(std::size_t bytes) {
+    auto* h = static_cast<RunHeader*>(::operator new(kHeaderBytes + bytes));
+    h->next = g_runs.load(std::memory_order_relaxed);
+    while (!g_runs.compare_exchange_weak(h->next, h, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+    return reinterpret_cast<char*>(h) + kHeaderBytes;
+}
 
 std::size_t classOf(std::size_t size) { return size ? (size - 1) / kGranule : 0; }
 
@@ -64,7 +82,7 @@ void* take(std::size_t size) {
     const std::size_t bytes = (k + 1) * kGranule;
     if (!c.head) {
         const std::size_t count = std::max<std::size_t>(1, (kFirstRun << std::min(c.runs, kMaxDoublings)) / bytes);
-        auto* run = static_cast<char*>(::operator new(count * bytes));
+        char* run = newRun(count * bytes);
         ++c.runs;
         for (std::size_t i = count; i-- > 0;) push(c, run + i * bytes, bytes);
     }
