@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -60,16 +61,38 @@ struct SceneLoader::SceneDesc {
     std::vector<std::unique_ptr<EntityDesc>> roots;
 };
 
+// What one build made, and its ids (views of the descriptions' own, unique within a file).
 struct BuildScope {
-    std::map<std::string, Entity*, std::less<>> ids;
+    std::vector<std::pair<std::string_view, Entity*>> ids;
     std::vector<std::pair<const EntityDesc*, Entity*>> made;
     Entity* resolve(std::string_view ref) const {
         size_t slash = ref.find('/');
-        auto it = ids.find(ref.substr(0, slash));
+        const std::string_view id = ref.substr(0, slash);
+        auto it = std::find_if(ids.begin(), ids.end(), [id](const auto& p) { return p.first == id; });
         if (it == ids.end()) return nullptr;
         if (slash == std::string_view::npos) return it->second;
         return it->second->findChild(ref.substr(slash + 1));
     }
+};
+
+// A build's scope from the loader's own, one per depth of builds inside builds, emptied and
+// reused: instantiating allocates nothing for them once warm.
+class SceneLoader::ScopeLease {
+public:
+    explicit ScopeLease(SceneLoader& l) : loader_(l) {
+        if (l.scopesInUse_ == l.scopes_.size()) l.scopes_.push_back(std::make_unique<BuildScope>());
+        scope_ = l.scopes_[l.scopesInUse_++].get();
+        scope_->ids.clear();
+        scope_->made.clear();
+    }
+    ~ScopeLease() { --loader_.scopesInUse_; }
+    ScopeLease(const ScopeLease&) = delete;
+    ScopeLease& operator=(const ScopeLease&) = delete;
+    BuildScope& operator*() const { return *scope_; }
+
+private:
+    SceneLoader& loader_;
+    BuildScope* scope_;
 };
 
 SceneLoader::SceneLoader(fs::path root)
@@ -421,7 +444,7 @@ Entity* SceneLoader::buildDesc(World& w, const EntityDesc& d, BuildScope& scope)
     }
     applyValues(d.values, *e);
     if (d.keep) e->keepAcrossScenes();
-    if (!d.id.empty()) scope.ids[d.id] = e;
+    if (!d.id.empty()) scope.ids.emplace_back(d.id, e);
     scope.made.push_back({&d, e});
     for (auto& ch : d.children) buildDesc(w, *ch, scope)->setParent(e, false);
     return e;
@@ -475,7 +498,8 @@ void SceneLoader::applyFields(const EntityDesc& d, Entity* e, BuildScope& scope)
 
 Entity* SceneLoader::build(World& w, const std::string& templatePath) {
     const EntityDesc& d = templateDesc(templatePath);
-    BuildScope scope;
+    ScopeLease lease(*this);
+    BuildScope& scope = *lease;
     Entity* root = buildDesc(w, d, scope);
     try {
         for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
@@ -531,7 +555,8 @@ void SceneLoader::readReferencedTemplates() {
 void SceneLoader::loadScene(World& w, const std::string& name) {
     const SceneDesc& s = sceneDesc(name);
     readReferencedTemplates();
-    BuildScope scope;
+    ScopeLease lease(*this);
+    BuildScope& scope = *lease;
     std::vector<Entity*> roots;
     try {
         for (auto& d : s.roots) roots.push_back(buildDesc(w, *d, scope));
