@@ -57,6 +57,13 @@ void BulletPatternEmitter::resetPattern() {
     fresh_ = true;
 }
 
+void BulletPatternEmitter::onCreate() {
+    // Room for the widest volley up front, not when it is first fired.
+    size_t widest = 0;
+    for (const PatternStep& s : steps) widest = std::max(widest, size_t(std::max(s.count, 0)));
+    angles_.reserve(widest);
+}
+
 void BulletPatternEmitter::onEnable() {
     // Switched back on mid-pattern: carry on, but never sooner than one interval.
     if (!fresh_ && !steps.empty()) wait_ = std::max(wait_, double(steps[size_t(step_)].interval));

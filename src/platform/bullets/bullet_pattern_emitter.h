@@ -66,6 +66,7 @@ public:
 
     static void describe(ClassBuilder<BulletPatternEmitter>& c);
 
+    void onCreate() override;
     void onEnable() override;
     void update() override;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/free_lists.h"
 #include "platform/math/math.h"
 
 namespace sf {
@@ -57,7 +58,7 @@ public:
     Entity* parent() const { return parent_; }
     // keepWorld: keep the world placement (local values change) or keep the local values.
     void setParent(Entity* p, bool keepWorld = true);
-    const std::vector<Entity*>& children() const { return children_; }
+    const SmallList<Entity*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     Entity* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     // Among the parent's children, or among the top-level entities.
@@ -70,7 +71,7 @@ public:
     bool isChildOf(const Entity* ancestor) const;
 
     // --- components ------------------------------------------------------------------------
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const SmallList<std::unique_ptr<Component>>& components() const { return components_; }
     Component* addComponent(const ClassInfo& cls);
     template <class T>
     T* addComponent() { return static_cast<T*>(addComponent(T::classInfo())); }
@@ -124,8 +125,8 @@ private:
 
     World* world_;
     Entity* parent_ = nullptr;
-    std::vector<Entity*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    SmallList<Entity*> children_;
+    SmallList<std::unique_ptr<Component>> components_;
     Vec3 localPos_{}, localScale_{1, 1, 1};
     Quat localRot_{};
     mutable Vec3 worldPos_{}, worldScale_{1, 1, 1};

@@ -1,5 +1,7 @@
 #include "platform/core/object.h"
 
+#include "platform/core/free_lists.h"
+
 namespace sf {
 namespace {
 struct Slot {
@@ -27,6 +29,8 @@ Object::Object() {
     } else {
         slot_ = uint32_t(t.slots.size());
         t.slots.push_back({});
+        // Room for every slot to come back, so deaths never grow the list.
+        if (t.free.capacity() < t.slots.capacity()) t.free.reserve(t.slots.capacity());
     }
     Slot& s = t.slots[slot_];
     gen_ = ++s.gen;
@@ -40,6 +44,10 @@ Object::~Object() {
     t.free.push_back(slot_);
     --t.live;
 }
+
+void* Object::operator new(std::size_t size) { return freelists::take(size); }
+
+void Object::operator delete(void* p, std::size_t size) noexcept { freelists::give(p, size); }
 
 namespace detail {
 Object* lookupObject(uint32_t slot, uint32_t gen) {

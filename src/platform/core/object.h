@@ -18,6 +18,11 @@ public:
     uint32_t slot() const { return slot_; }
     uint32_t generation() const { return gen_; }
 
+    // Entities and components take their memory from the size-class free lists, so a destroyed
+    // wave's memory serves the next without the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
 private:
     uint32_t slot_ = 0, gen_ = 0;
 };

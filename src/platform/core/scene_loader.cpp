@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -60,16 +61,38 @@ struct SceneLoader::SceneDesc {
     std::vector<std::unique_ptr<EntityDesc>> roots;
 };
 
+// What one build made, and its ids (views of the descriptions' own, unique within a file).
 struct BuildScope {
-    std::map<std::string, Entity*, std::less<>> ids;
+    std::vector<std::pair<std::string_view, Entity*>> ids;
     std::vector<std::pair<const EntityDesc*, Entity*>> made;
     Entity* resolve(std::string_view ref) const {
         size_t slash = ref.find('/');
-        auto it = ids.find(ref.substr(0, slash));
+        const std::string_view id = ref.substr(0, slash);
+        auto it = std::find_if(ids.begin(), ids.end(), [id](const auto& p) { return p.first == id; });
         if (it == ids.end()) return nullptr;
         if (slash == std::string_view::npos) return it->second;
         return it->second->findChild(ref.substr(slash + 1));
     }
+};
+
+// A build's scope from the loader's own, one per depth of builds inside builds, emptied and
+// reused: instantiating allocates nothing for them once warm.
+class SceneLoader::ScopeLease {
+public:
+    explicit ScopeLease(SceneLoader& l) : loader_(l) {
+        if (l.scopesInUse_ == l.scopes_.size()) l.scopes_.push_back(std::make_unique<BuildScope>());
+        scope_ = l.scopes_[l.scopesInUse_++].get();
+        scope_->ids.clear();
+        scope_->made.clear();
+    }
+    ~ScopeLease() { --loader_.scopesInUse_; }
+    ScopeLease(const ScopeLease&) = delete;
+    ScopeLease& operator=(const ScopeLease&) = delete;
+    BuildScope& operator*() const { return *scope_; }
+
+private:
+    SceneLoader& loader_;
+    BuildScope* scope_;
 };
 
 SceneLoader::SceneLoader(fs::path root)
@@ -79,7 +102,11 @@ SceneLoader::~SceneLoader() = default;
 void SceneLoader::setAssetCheck(const std::string& kind, AssetCheck check) { checks_[kind] = std::move(check); }
 
 bool SceneLoader::assetExists(const std::string& kind, const std::string& name) {
-    if (kind == "template") return hasTemplate(name);
+    if (kind == "template") {
+        if (!hasTemplate(name)) return false;
+        if (!templates_.count(name)) referenced_.push_back(name);
+        return true;
+    }
     auto it = checks_.find(kind);
     return it == checks_.end() || it->second(name);
 }
@@ -417,7 +444,7 @@ Entity* SceneLoader::buildDesc(World& w, const EntityDesc& d, BuildScope& scope)
     }
     applyValues(d.values, *e);
     if (d.keep) e->keepAcrossScenes();
-    if (!d.id.empty()) scope.ids[d.id] = e;
+    if (!d.id.empty()) scope.ids.emplace_back(d.id, e);
     scope.made.push_back({&d, e});
     for (auto& ch : d.children) buildDesc(w, *ch, scope)->setParent(e, false);
     return e;
@@ -471,7 +498,8 @@ void SceneLoader::applyFields(const EntityDesc& d, Entity* e, BuildScope& scope)
 
 Entity* SceneLoader::build(World& w, const std::string& templatePath) {
     const EntityDesc& d = templateDesc(templatePath);
-    BuildScope scope;
+    ScopeLease lease(*this);
+    BuildScope& scope = *lease;
     Entity* root = buildDesc(w, d, scope);
     try {
         for (auto& [desc, e] : scope.made) applyFields(*desc, e, scope);
@@ -510,9 +538,25 @@ const SceneLoader::SceneDesc& SceneLoader::sceneDesc(const std::string& name) {
 
 void SceneLoader::checkScene(const std::string& name) { sceneDesc(name); }
 
+void SceneLoader::readReferencedTemplates() {
+    std::set<std::string> failed;  // two broken templates may name each other
+    while (!referenced_.empty()) {
+        std::string path = std::move(referenced_.back());
+        referenced_.pop_back();
+        if (templates_.count(path) || inProgress_.count(path) || failed.count(path)) continue;
+        try {
+            templateDesc(path);
+        } catch (const std::exception&) {
+            failed.insert(path);
+        }
+    }
+}
+
 void SceneLoader::loadScene(World& w, const std::string& name) {
     const SceneDesc& s = sceneDesc(name);
-    BuildScope scope;
+    readReferencedTemplates();
+    ScopeLease lease(*this);
+    BuildScope& scope = *lease;
     std::vector<Entity*> roots;
     try {
         for (auto& d : s.roots) roots.push_back(buildDesc(w, *d, scope));

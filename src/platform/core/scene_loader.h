@@ -31,6 +31,7 @@ struct ClassInfo;
 struct LoadCtx;
 
 struct EntityDesc;
+struct BuildScope;
 
 class SceneLoader {
 public:
@@ -70,9 +71,12 @@ private:
     std::unique_ptr<EntityDesc> parseEntity(const nlohmann::json& j, const std::string& file,
                                             const std::string& pointer, size_t depth = 0);
     void validate(EntityDesc& d);
-    Entity* buildDesc(World& w, const EntityDesc& d, struct BuildScope& scope);
-    void applyFields(const EntityDesc& d, Entity* e, struct BuildScope& scope);
+    Entity* buildDesc(World& w, const EntityDesc& d, BuildScope& scope);
+    void applyFields(const EntityDesc& d, Entity* e, BuildScope& scope);
     nlohmann::json readJson(const std::filesystem::path& p, const std::string& display);
+    // Reads the templates the content checked so far refers to, and those they refer to, so that
+    // play never parses a file. One that fails is left to fail where it is built.
+    void readReferencedTemplates();
 
     std::filesystem::path root_;
     Resources resources_;
@@ -80,6 +84,10 @@ private:
     mutable std::set<std::string> templateFiles_;  // names found on disk
     std::unique_ptr<LoadCtx> fieldCtx_;  // applyFields' context, reused
     std::set<std::string> inProgress_;
+    std::vector<std::string> referenced_;  // templates named by checked fields, not yet read
+    class ScopeLease;
+    std::vector<std::unique_ptr<BuildScope>> scopes_;
+    size_t scopesInUse_ = 0;
     std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
     std::map<std::string, AssetCheck> checks_;
     std::map<std::string, std::shared_ptr<const std::string>> texts_;

@@ -101,7 +101,7 @@ public:
     void destroy(Entity* e, double delay = 0);
     void destroy(Component* c);
 
-    const std::vector<Entity*>& topLevel() const { return roots_; }
+    const SmallList<Entity*>& topLevel() const { return roots_; }
     size_t entityCount() const { return entities_.size(); }
 
     // Searches see active entities only.
@@ -187,7 +187,7 @@ private:
     double fixedAccum_ = 0;
     Scheduler scheduler_;
     std::vector<Entity*> entities_;
-    std::vector<Entity*> roots_;
+    SmallList<Entity*> roots_;
     std::vector<Component*> components_;  // creation order; null while awaiting compaction
     // Those with a fixed update, an update, a late update of their own, likewise: the frame
     // passes only over them.

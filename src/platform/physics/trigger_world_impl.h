@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/free_lists.h"
 #include "platform/physics/trigger_grid.h"
 #include "platform/physics/trigger_world.h"
 
@@ -26,7 +27,7 @@ struct TriggerWorld::Impl {
         Vec2 movePosition;
         float moveAngleDeg = 0;
         uint64_t userData = 0;
-        std::vector<uint32_t> colliders;
+        SmallList<uint32_t> colliders;
     };
 
     // One of a collider's pairs, seen from that collider.
@@ -56,7 +57,7 @@ struct TriggerWorld::Impl {
         bool alive = false;
         bool enabled = true;
         ColliderShape kind = ColliderShape::Box;
-        std::vector<Link> links;
+        SmallList<Link> links;
         uint64_t userData = 0;
         Vec2 size;
         float radius = 0;

@@ -12,43 +12,59 @@ void PooledObject::returnToPool() {
     if (pool_) pool_->despawn(&entity());
 }
 
-ObjectPool::~ObjectPool() {
-    // Instances outlive the pool only until their scene ends; make sure none calls back.
-    for (auto& [path, list] : free_)
-        for (auto& r : list)
-            if (auto* e = r.get())
-                if (auto* p = e->getComponent<PooledObject>()) p->pool_ = nullptr;
+const std::string& PooledObject::templatePath() const {
+    static const std::string none;
+    return kind_ ? *kind_->path : none;
 }
 
-Entity* ObjectPool::make(const std::string& templatePath) {
+ObjectPool::~ObjectPool() {
+    // Instances outlive the pool only until their scene ends; make sure none calls back.
+    for (auto& [path, kind] : kinds_)
+        for (auto& r : kind.free)
+            if (auto* e = r.get())
+                if (auto* p = e->getComponent<PooledObject>()) {
+                    p->pool_ = nullptr;
+                    p->kind_ = nullptr;
+                }
+}
+
+PoolKind& ObjectPool::kind(const std::string& templatePath) {
+    auto it = kinds_.find(templatePath);
+    if (it == kinds_.end()) {
+        it = kinds_.try_emplace(templatePath).first;
+        it->second.path = &it->first;
+    }
+    return it->second;
+}
+
+Entity* ObjectPool::make(PoolKind& k) {
     InstantiateOptions o;
     o.active = false;  // no callbacks until it is spawned
-    o.prepare = [this, &templatePath](Entity& e) {
+    o.prepare = [this, &k](Entity& e) {
         auto* p = e.addComponent<PooledObject>();
         p->pool_ = this;
-        p->path_ = templatePath;
+        p->kind_ = &k;
     };
-    return world_.instantiate(templatePath, o);
+    Entity* e = world_.instantiate(*k.path, o);
+    if (++k.made > k.free.capacity()) k.free.reserve(k.made * 2);
+    return e;
 }
 
 void ObjectPool::preCreate(const std::string& templatePath, int count) {
-    auto& list = free_[templatePath];
-    list.reserve(list.size() + size_t(count > 0 ? count : 0) * 2);
-    for (int i = 0; i < count; ++i) list.push_back(make(templatePath));
+    PoolKind& k = kind(templatePath);
+    k.free.reserve(k.free.size() + size_t(count > 0 ? count : 0) * 2);
+    for (int i = 0; i < count; ++i) k.free.push_back(make(k));
 }
 
 Entity* ObjectPool::spawn(const std::string& templatePath, Vec3 pos, Quat rot, Entity* parent) {
     Entity* e = nullptr;
-    auto it = free_.find(templatePath);
-    if (it != free_.end()) {
-        auto& list = it->second;
-        while (!list.empty() && !e) {
-            e = list.back().get();
-            list.pop_back();
-            if (e && e->isDestroying()) e = nullptr;
-        }
+    PoolKind& k = kind(templatePath);
+    while (!k.free.empty() && !e) {
+        e = k.free.back().get();
+        k.free.pop_back();
+        if (e && e->isDestroying()) e = nullptr;
     }
-    if (!e) e = make(templatePath);
+    if (!e) e = make(k);
     e->getComponent<PooledObject>()->inPool_ = false;
     if (parent) e->setParent(parent, false);
     e->setPosition(pos);
@@ -65,7 +81,7 @@ void ObjectPool::despawn(Entity* e) {
     p->inPool_ = true;
     e->setActive(false);
     e->setParent(nullptr, true);
-    free_[p->path_].push_back(e);
+    p->kind_->free.push_back(e);
 }
 
 bool ObjectPool::isPooled(const Entity* e) {
@@ -81,10 +97,10 @@ void ObjectPool::remove(Entity* e) {
 }
 
 size_t ObjectPool::freeCount(const std::string& templatePath) const {
-    auto it = free_.find(templatePath);
+    auto it = kinds_.find(templatePath);
     size_t n = 0;
-    if (it != free_.end())
-        for (auto& r : it->second) n += bool(r);
+    if (it != kinds_.end())
+        for (auto& r : it->second.free) n += bool(r);
     return n;
 }
 

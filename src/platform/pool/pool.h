@@ -13,6 +13,14 @@
 
 namespace sf {
 
+// A template's instances in a pool: those free to spawn, with room for every one it made, so
+// returning one never grows the list.
+struct PoolKind {
+    const std::string* path = nullptr;  // the pool's key
+    std::vector<Ref<Entity>> free;
+    size_t made = 0;
+};
+
 class Entity;
 class World;
 class ObjectPool;
@@ -23,12 +31,12 @@ class PooledObject : public Component {
 public:
     static void describe(ClassBuilder<PooledObject>& c);
     void returnToPool();
-    const std::string& templatePath() const { return path_; }
+    const std::string& templatePath() const;
 
 private:
     friend class ObjectPool;
     ObjectPool* pool_ = nullptr;
-    std::string path_;
+    PoolKind* kind_ = nullptr;  // its template's record in the pool
     bool inPool_ = true;
 };
 
@@ -49,9 +57,10 @@ public:
     size_t freeCount(const std::string& templatePath) const;
 
 private:
-    Entity* make(const std::string& templatePath);
+    PoolKind& kind(const std::string& templatePath);
+    Entity* make(PoolKind& k);
     World& world_;
-    std::map<std::string, std::vector<Ref<Entity>>, std::less<>> free_;
+    std::map<std::string, PoolKind, std::less<>> kinds_;
 };
 
 }  // namespace sf

@@ -32,7 +32,7 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-bool syncFolder(const std::filesystem::path& dir, std::string& error) {
+bool syncFolder(const std::string& dir, std::string& error) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = lastError("cannot open folder", dir);
@@ -84,10 +84,18 @@ int removeStaleTemporaries(const std::filesystem::path& file) {
 
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, std::string& error,
                      const AtomicWriteHooks& hooks) {
-    std::filesystem::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
+    // The folder and the temporary's name are cut from the path's text into buffers this thread
+    // keeps, so that saving during play allocates nothing.
+    thread_local std::string dir, temp;
+    const std::string& whole = file.native();
+    const std::size_t slash = whole.rfind('/');
+    if (slash == std::string::npos) dir = ".";
+    else dir.assign(whole, 0, slash == 0 ? 1 : slash);
     // Hidden and unique, so a temporary left by a crash never looks like the real file.
-    std::string temp = (dir / (temporaryPrefix(file) + "XXXXXX")).string();
+    temp.assign(whole, 0, slash == std::string::npos ? 0 : slash + 1);
+    temp += '.';
+    temp.append(whole, slash == std::string::npos ? 0 : slash + 1);
+    temp += ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = lastError("cannot create a temporary file in", dir);

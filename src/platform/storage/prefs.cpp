@@ -147,7 +147,8 @@ void Prefs::removeAll() {
 bool Prefs::flush() {
     if (dirty_) {
         std::string error;
-        if (write_(file_, encodePrefs(values_), error)) {
+        encodePrefs(values_, encoded_);
+        if (write_(file_, encoded_, error)) {
             dirty_ = false;
         } else {
             contentLog(fmt::format("prefs: could not save {}: {}", file_.string(), error));

@@ -65,6 +65,7 @@ private:
     WriteStep write_;
     Observer observer_;
     PrefMap values_;
+    std::string encoded_;  // kept between flushes, so a level's save reuses the last one's room
     bool dirty_ = false;
 };
 

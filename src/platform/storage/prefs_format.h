@@ -13,8 +13,9 @@
 
 namespace sf {
 
-// Text that is not valid UTF-8 is written with U+FFFD in place of the bad bytes.
-std::string encodePrefs(const PrefMap& values);
+// Replaces `out` with the file's text, reusing its room. Text that is not valid UTF-8 is written
+// with U+FFFD in place of the bad bytes.
+void encodePrefs(const PrefMap& values, std::string& out);
 // Nothing, with `error` naming the JSON path of the first problem, unless the whole file is sound.
 // With `badEntries`, an entry that does not read is listed there (its JSON path and why) and
 // left out, and only a fault of the file as a whole gives nothing.

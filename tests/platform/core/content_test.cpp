@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/fields.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -260,6 +261,54 @@ TEST_F(ContentFixture, ABuildThatFailsHalfWayLeavesNothingBehind) {
         EXPECT_EQ(std::string(e.what()), "content/templates/broken/child_path.json: /children/1/components/0/other: dangling reference \"a/Nowhere\"");
     }
     EXPECT_TRUE(w.topLevel().empty());
+}
+
+// Names a template it would spawn in play, as guns and spawners do.
+class Launcher : public Component {
+    SF_COMPONENT(Launcher)
+public:
+    TemplateRef shot;
+    static void describe(ClassBuilder<Launcher>& c) { c.field("shot", &Launcher::shot); }
+};
+
+// Opening a scene reads every template its content names, and those they name, so play never
+// parses a file; one that is broken still fails where it is built, with its own message.
+TEST(TemplatesReadWithTheScene, NamedTemplatesNeedNoDiskInPlay) {
+    log::setQuiet(true);
+    Registry::get().add<Launcher>("Launcher");
+    auto root = std::filesystem::temp_directory_path() / "sf_templates_with_scene";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "scenes");
+    std::filesystem::create_directories(root / "templates/shots");
+    auto write = [&](const std::string& file, const std::string& text) { std::ofstream(root / file) << text; };
+    write("scenes/Play.json", R"({"entities": [{"name": "Gun", "components": [{"type": "Launcher", "shot": "shots/cluster"}]},
+                                               {"name": "Odd", "components": [{"type": "Launcher", "shot": "shots/bad"}]}]})");
+    write("templates/shots/cluster.json", R"({"name": "Cluster", "components": [{"type": "Launcher", "shot": "shots/pellet"}]})");
+    write("templates/shots/pellet.json", R"({"name": "Pellet"})");
+    write("templates/shots/bad.json", R"({"name": "Bad", "components": [{"type": "Launcher", "shot": 3}]})");
+    std::string badMessage;
+    try {
+        SceneLoader(root).templateDesc("shots/bad");
+    } catch (const ContentError& e) {
+        badMessage = e.what();
+    }
+    ASSERT_FALSE(badMessage.empty());
+
+    SceneLoader content(root);
+    World w;
+    w.setContent(&content);
+    w.openScene("Play");
+    std::filesystem::remove(root / "templates/shots/cluster.json");
+    std::filesystem::remove(root / "templates/shots/pellet.json");
+    EXPECT_EQ(w.instantiate("shots/cluster")->name, "Cluster");
+    EXPECT_EQ(w.instantiate("shots/pellet")->name, "Pellet");
+    try {
+        w.instantiate("shots/bad");
+        ADD_FAILURE() << "built";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), badMessage);
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(ContentFixture, SyntaxErrorNamesTheFile) {

@@ -46,6 +46,25 @@ TEST(AtomicFile, TheTemporarySitsBesideTheTargetUntilTheRename) {
     EXPECT_THAT(filesIn(dir.path()), ElementsAre("f.json"));
 }
 
+// A bare name is written in the working folder; the buffers a write keeps do not leak into the next.
+TEST(AtomicFile, BareNamesAndLongerThenShorterPathsEachLandWhereTheySay) {
+    TempDir dir;
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::string error;
+    EXPECT_TRUE(writeFileAtomic("bare.json", "b", error)) << error;
+    std::filesystem::current_path(cwd);
+    std::filesystem::create_directories(dir / "a-much-longer-folder-name");
+    EXPECT_TRUE(writeFileAtomic(dir / "a-much-longer-folder-name" / "long-file-name.json", "l", error))
+        << error;
+    EXPECT_TRUE(writeFileAtomic(dir / "s", "s", error)) << error;
+    EXPECT_EQ(readFile(dir / "bare.json"), "b");
+    EXPECT_EQ(readFile(dir / "a-much-longer-folder-name" / "long-file-name.json"), "l");
+    EXPECT_EQ(readFile(dir / "s"), "s");
+    EXPECT_THAT(filesIn(dir.path()), ElementsAre("a-much-longer-folder-name", "bare.json", "s"));
+    EXPECT_THAT(filesIn(dir / "a-much-longer-folder-name"), ElementsAre("long-file-name.json"));
+}
+
 TEST(AtomicFile, AMissingFolderIsAnError) {
     TempDir dir;
     std::string error;

@@ -113,6 +113,31 @@ TEST(Prefs, FileIsVersionedJsonWithOneKindPerValue) {
         "HiScore": {"int": 1200}, "volume": {"float": 0.5}, "muted": {"text": "muted"}}})"));
 }
 
+// Text needing escapes reads back as written; bytes that are not UTF-8 read back as U+FFFD.
+TEST(Prefs, TextNeedingEscapesOrRepairReadsBack) {
+    const std::string kFffd = "\xef\xbf\xbd";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"quote\"back\\slash/", "quote\"back\\slash/"},
+        {std::string("ctl\b\f\n\r\t\x01\x1f\x7f\0end", 16), std::string("ctl\b\f\n\r\t\x01\x1f\x7f\0end", 16)},
+        {"\xf0\x9f\x98\x80 \xe2\x82\xac \xf4\x8f\xbf\xbf", "\xf0\x9f\x98\x80 \xe2\x82\xac \xf4\x8f\xbf\xbf"},
+        {"a\xff" "b", "a" + kFffd + "b"},
+        {"\xc0\xaf", kFffd + kFffd},          // overlong
+        {"\xed\xa0\x80", kFffd + kFffd + kFffd},  // a surrogate
+        {"\xf4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},  // beyond U+10FFFF
+        {"cut\xe2\x82", "cut" + kFffd + kFffd},
+    };
+    TempDir dir;
+    Prefs p(dir / "prefs.json");
+    for (std::size_t i = 0; i < cases.size(); ++i) p.setString("k" + std::to_string(i), cases[i].first);
+    p.setString(cases[0].first, "key");  // keys are escaped the same way
+    ASSERT_TRUE(p.flush());
+    ASSERT_FALSE(nlohmann::json::parse(readFile(dir / "prefs.json"), nullptr, false).is_discarded());
+    Prefs back(dir / "prefs.json");
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(back.getString("k" + std::to_string(i)), cases[i].second) << "case " << i;
+    EXPECT_EQ(back.getString(cases[0].first), "key");
+}
+
 TEST(Prefs, WritesOnlyReachTheFileAtFlush) {
     TempDir dir;
     Prefs p(dir / "prefs.json");

@@ -40,6 +40,10 @@ bool contains(std::string_view s, std::string_view part) { return s.find(part) !
 int levelNow() { return GameManager::current ? GameManager::current->level : 0; }
 bool arcadeNow() { return GameManager::current && GameManager::current->arcade; }
 
+// The loop before a dive, relative to where it starts, for a diver on each half of the field:
+// shared by every diver rather than copied into each.
+const std::vector<Vec3> kSetupLeft{{0.9819373f, 1, 0}, {0.9752415f, 2, 0}, {-0.008436799f, 2, 0}, {0.00004327297f, 1, 0}};
+const std::vector<Vec3> kSetupRight{{-0.9819373f, 1, 0}, {-0.9752415f, 2, 0}, {0.008436799f, 2, 0}, {-0.00004327297f, 1, 0}};
 }  // namespace
 
 void MoveAttack::describe(ClassBuilder<MoveAttack>& c) {
@@ -210,6 +214,8 @@ void MoveAttack::attackType1(int doloops) {
 
 // The dive of a visible enemy: the set-up loop from where it is, the dive path (on real time in
 // boss mode's even levels), then the plunge.
+const std::vector<Vec3>& MoveAttack::setupFor(float x) { return x < 0 ? kSetupLeft : kSetupRight; }
+
 void MoveAttack::loopThenDive(const std::vector<Vec3>& loop, bool realTime) {
     diveTween(entity(), loop, pathDuration, 0.015f, EASETYPE1)
         .setRelative()

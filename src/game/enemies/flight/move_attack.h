@@ -40,8 +40,6 @@ public:
     float pathDuration = 5.25f;  // speed of the dive tweens, units per second
     std::vector<Ref<Entity>> flySideWing;
     std::vector<Vec3> waypoints;  // the dive path as read
-    std::vector<Vec3> setup{{0.9819373f, 1, 0}, {0.9752415f, 2, 0}, {-0.008436799f, 2, 0}, {0.00004327297f, 1, 0}};
-    std::vector<Vec3> setup2{{-0.9819373f, 1, 0}, {-0.9752415f, 2, 0}, {0.008436799f, 2, 0}, {-0.00004327297f, 1, 0}};
     bool _triggered = false;
     bool attacking = false;
     std::vector<Vec3> vlist;
@@ -87,7 +85,7 @@ private:
     void fire();
     bool visible() const;
     Entity* ship() const;
-    const std::vector<Vec3>& setupFor(float x) const { return x < 0 ? setup : setup2; }
+    static const std::vector<Vec3>& setupFor(float x);
     bool isCache() const;
 
     std::vector<Vec3> sweep_;   // the type-3 sweep of the dive under way
