@@ -76,7 +76,14 @@ void Renderer::Impl::finishSetup(const FontFiles& fonts) {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
+void Renderer::Impl::settle() {
+    if (settled) return;
+    settled = true;
+    presenter->wait();
+}
+
 void Renderer::Impl::ready() {
+    settle();
     if (!pendingFonts) return;
     surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) sdlFail("cannot create the off-screen surface");
@@ -99,6 +106,9 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     auto impl = std::make_unique<Impl>(std::move(atlas));
     impl->video.emplace();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: pixel art stays crisp when scaled
+    // Draw calls only queue, even on a renderer named in SDL_RENDER_DRIVER: the software one then
+    // rasterises them all in the present, off the calling thread (see present()).
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // A renderer named in SDL_RENDER_DRIVER is used whatever it runs on. Without a GPU device
     // OpenGL is not even asked: loading it alone costs a bare window most of its start-up.
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -119,6 +129,12 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     if (SDL_RenderSetLogicalSize(impl->renderer.get(), kLogicalWidth, kLogicalHeight) < 0)
         sdlFail("cannot set the logical size");
     impl->finishSetup(fonts);
+    // The software renderer holds no GL context, and SDL's X11 video starts Xlib for threads
+    // (XInitThreads), so its present may run on a thread of its own as long as no other call is
+    // in SDL meanwhile. Other video drivers and the GL renderers present on the calling thread.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (impl->software && video && std::string_view(video) == "x11")
+        impl->presenter = std::make_unique<detail::PresentThread>([m = impl.get()] { m->presentNow(); });
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
     if (options.fullscreen) r->toggleFullscreen();
     return r;
@@ -141,16 +157,37 @@ void Renderer::clear(Color c) {
     if (SDL_RenderClear(impl_->renderer.get()) < 0) sdlFail("clear failed");
 }
 
-bool Renderer::setCanvas(const uint32_t* argb) {
-    impl_->ready();
-    impl_->flush();
-    if (!impl_->canvas) {
-        impl_->canvas.reset(SDL_CreateTexture(impl_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, kLogicalWidth, kLogicalHeight));
-        if (!impl_->canvas) return false;
-        SDL_SetTextureBlendMode(impl_->canvas.get(), SDL_BLENDMODE_NONE);
+bool Renderer::paintCanvas(CanvasPainter& painter) {
+    Impl& m = *impl_;
+    m.ready();
+    m.flush();
+    m.paintNow();
+    if (!m.canvas) {
+        m.canvas.reset(SDL_CreateTexture(m.renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         kLogicalWidth, kLogicalHeight));
+        if (!m.canvas) return false;
+        SDL_SetTextureBlendMode(m.canvas.get(), SDL_BLENDMODE_NONE);
     }
-    return SDL_UpdateTexture(impl_->canvas.get(), nullptr, argb, kLogicalWidth * 4) == 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m.canvas.get(), nullptr, &pixels, &pitch) < 0) return false;
+    if (pitch != kLogicalWidth * 4) {
+        SDL_UnlockTexture(m.canvas.get());
+        return false;
+    }
+    m.painter = &painter;
+    m.painterPixels = static_cast<uint32_t*>(pixels);
+    // With a present thread the copy of the canvas only queues now, and SDL reads the texture when
+    // the present runs the frame's commands, after paintNow has unlocked it there.
+    if (!m.presenter) m.paintNow();
+    return true;
+}
+
+void Renderer::Impl::paintNow() {
+    if (!painter) return;
+    painter->paint(painterPixels);
+    painter = nullptr;
+    SDL_UnlockTexture(canvas.get());
 }
 
 void Renderer::drawCanvas(Color bars) {
@@ -163,11 +200,25 @@ void Renderer::drawCanvas(Color bars) {
         sdlFail("drawing the canvas failed");
 }
 
-void Renderer::present() {
-    impl_->ready();
-    impl_->flush();
-    SDL_RenderPresent(impl_->renderer.get());
+void Renderer::Impl::presentNow() {
+    paintNow();
+    SDL_RenderPresent(renderer.get());
 }
+
+void Renderer::present() {
+    Impl& m = *impl_;
+    m.ready();
+    m.flush();
+    m.textsThisFrame = 0;
+    if (!m.presenter) {
+        m.presentNow();
+        return;
+    }
+    m.presenter->start();
+    m.settled = false;
+}
+
+void Renderer::waitPresented() { impl_->settle(); }
 
 void Renderer::pushClip(const ScreenRect& r) {
     impl_->ready();
@@ -199,6 +250,7 @@ void Renderer::popClip() {
 
 Vec2 Renderer::windowToLogical(Vec2 p) const {
     if (!impl_->window) return p;
+    impl_->settle();
     float x = 0, y = 0;
     SDL_RenderWindowToLogical(impl_->renderer.get(), static_cast<int>(std::floor(p.x)),
                               static_cast<int>(std::floor(p.y)), &x, &y);
@@ -211,6 +263,7 @@ Vec2 Renderer::windowToLogical(Vec2 p) const {
 void Renderer::toggleFullscreen() {
     SDL_Window* w = impl_->window.get();
     if (!w) return;
+    impl_->settle();
     if (impl_->windowed) {
         SDL_Rect r = *impl_->windowed;
         impl_->windowed.reset();
@@ -234,6 +287,7 @@ void Renderer::toggleFullscreen() {
 double Renderer::refreshRate() const {
     SDL_DisplayMode mode;
     if (!impl_->window) return 0;
+    impl_->settle();
     const int display = SDL_GetWindowDisplayIndex(impl_->window.get());
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) < 0) return 0;
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
@@ -245,6 +299,7 @@ bool Renderer::fullscreen() const {
 
 void Renderer::sizeChanged() {
     // Letterbox and pointer mapping from the size the window really has now.
+    impl_->settle();
     if (impl_->window && SDL_RenderSetLogicalSize(impl_->renderer.get(), kLogicalWidth, kLogicalHeight) < 0)
         sdlFail("cannot set the logical size");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The 2D draw target: a 540×960 logical screen (y down) on a window or an off-screen surface,
 // drawn from one sprite atlas in batches. Both kinds run the same drawing code.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,15 @@ struct ScreenRect {
 };
 
 enum class Blend { Alpha, Additive };
+
+// Paints the canvas: kLogicalWidth × kLogicalHeight ARGB pixels, rows top first, every one set.
+class CanvasPainter {
+public:
+    virtual void paint(uint32_t* argb) = 0;
+
+protected:
+    ~CanvasPainter() = default;
+};
 
 struct WindowOptions {
     std::string title = "Swarmfront";
@@ -60,17 +70,22 @@ public:
     void drawText(std::string_view utf8, Vec2 pos, const TextStyle& style);
     Vec2 measureText(std::string_view utf8, const TextStyle& style);
 
-    // A picture of the whole screen kept off-screen for the frames it stays the same: setCanvas
-    // takes its kLogicalWidth × kLogicalHeight ARGB pixels (rows top first), drawCanvas puts it
-    // on the screen as it is, in place of a clear (bars around a letterboxed game area get
-    // `bars`). setCanvas is false where the renderer cannot hold the picture.
-    bool setCanvas(const uint32_t* argb);
+    // A picture of the whole screen kept off-screen for the frames it stays the same, put on the
+    // screen by drawCanvas as it is, in place of a clear (bars around a letterboxed game area get
+    // `bars`). paintCanvas has `painter` paint it, at once or, where the renderer presents on a
+    // thread of its own, there before the frame's drawing: what paint() reads must then stay
+    // unchanged until waitPresented(). False where the renderer cannot hold the picture.
+    bool paintCanvas(CanvasPainter& painter);
     void drawCanvas(Color bars);
 
     void pushClip(const ScreenRect& rect);  // intersected with the clip already in force
     void popClip();                         // std::logic_error without a matching pushClip
 
+    // The software window renderer on X11 rasterises the frame and updates the window on its own
+    // thread, meanwhile the caller goes on; every other call (and SDL_PollEvent, which the caller
+    // must guard with waitPresented) waits for that first, so SDL is never used by two threads.
     void present();
+    void waitPresented();  // until the last present has reached the window
 
     // What has been drawn since the last present(), so call these before presenting. The
     // screenshot holds the letterboxed game area at the output's resolution.

@@ -140,6 +140,9 @@ void Renderer::drawText(std::string_view utf8, Vec2 pos, const TextStyle& style)
     m.ready();
     if (m.clippedAway() || utf8.empty()) return;
     m.flush();
+    // A cache full of this frame's blocks drops one SDL has queued, and SDL runs the queue first,
+    // the canvas copy with it: the canvas must be painted by then.
+    if (++m.textsThisFrame >= int(detail::TextRenderer::kBlockCapacity)) m.paintNow();
     const detail::TextBlock& b = m.text->block(utf8, style);
     if (!b.texture) return;
     const float shift = style.align == TextAlign::Left     ? 0.0f

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "picture_painter.h"
 #include "sheet_builders.h"
 
 namespace sf {
@@ -217,11 +218,11 @@ TEST_F(HeadlessRenderer, ClipAppliesToRotatedSprites) {
 // The canvas's picture comes back on later frames as it was given, covering whatever the screen
 // held, and later draws land on top of it.
 TEST_F(HeadlessRenderer, TheCanvasKeepsItsPictureAcrossFrames) {
-    std::vector<uint32_t> picture(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, 0xff0000ffu);
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 50; ++x) picture[size_t(y) * Renderer::kLogicalWidth + size_t(x)] = 0xff804020u;
-    ASSERT_TRUE(r->setCanvas(picture.data()));
-    picture.assign(picture.size(), 0);  // taken as a copy
+    testing_sheets::PicturePainter painter(0xff0000ffu);
+    painter.set(0, 0, 50, 50, 0xff804020u);
+    ASSERT_TRUE(r->paintCanvas(painter));
+    EXPECT_EQ(painter.paints, 1) << "painted at once: there is no present thread";
+    painter.picture.assign(painter.picture.size(), 0);  // kept by the renderer, not read again
     EXPECT_EQ(r->readPixel(25, 25), kBlack) << "the screen is not drawn on meanwhile";
     for (int frame = 0; frame < 2; ++frame) {
         r->fillRect({0, 0, 540, 960}, {0, 1, 0, 1});  // covered by the canvas, not blended with it
@@ -232,6 +233,7 @@ TEST_F(HeadlessRenderer, TheCanvasKeepsItsPictureAcrossFrames) {
         EXPECT_EQ(r->readPixel(95, 5), kWhite) << frame;
         r->present();
     }
+    EXPECT_EQ(painter.paints, 1);
 }
 
 TEST_F(HeadlessRenderer, BadArgumentsAreErrorsNotCrashes) {

@@ -10,10 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/detail/sdl_ptr.h"
 #include "platform/render/renderer.h"
+#include "picture_painter.h"
 #include "sheet_builders.h"
 
 extern char** environ;
@@ -130,18 +133,78 @@ TEST_P(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
     EXPECT_EQ(r->readPixel(270, 511), (Rgba8{0, 0, 0, 255}));
 }
 
-TEST_P(WindowRenderer, TheCanvasComesBackOnLaterFrames) {
-    std::vector<uint32_t> picture(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, 0xff0000ffu);
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 50; ++x) picture[size_t(y) * Renderer::kLogicalWidth + size_t(x)] = 0xffff0000u;
-    ASSERT_TRUE(r->setCanvas(picture.data()));
-    for (int frame = 0; frame < 2; ++frame) {
+// The software renderer paints the canvas on its present thread, the GL one at once; either way
+// the frame that asked for it shows it, read back before or after the present, and later frames
+// keep it without painting again.
+TEST_P(WindowRenderer, TheCanvasShowsInTheFrameThatPaintsItAndComesBackLater) {
+    testing_sheets::PicturePainter painter(0xff0000ffu);
+    painter.set(0, 0, 50, 50, 0xffff0000u);
+    std::thread::id paintedOn;
+    struct Spy final : CanvasPainter {
+        testing_sheets::PicturePainter& inner;
+        std::thread::id& on;
+        Spy(testing_sheets::PicturePainter& p, std::thread::id& t) : inner(p), on(t) {}
+        void paint(uint32_t* argb) override {
+            on = std::this_thread::get_id();
+            inner.paint(argb);
+        }
+    } spy(painter, paintedOn);
+    const bool threaded = !*GetParam();
+    ASSERT_TRUE(r->paintCanvas(spy));
+    EXPECT_EQ(painter.paints, threaded ? 0 : 1);
+    r->drawCanvas({0, 0, 0, 1});
+    r->fillRect({100, 0, 10, 10}, {0, 1, 0, 1});
+    r->present();
+    r->waitPresented();
+    ASSERT_EQ(painter.paints, 1);
+    EXPECT_EQ(paintedOn != std::this_thread::get_id(), threaded);
+    for (int frame = 0; frame < 3; ++frame) {
         r->clear({0, 0, 0, 1});
         r->drawCanvas({0, 0, 0, 1});
         EXPECT_EQ(r->readPixel(25, 25), (Rgba8{255, 0, 0, 255})) << frame;
         EXPECT_EQ(r->readPixel(300, 300), (Rgba8{0, 0, 255, 255})) << frame;
+        EXPECT_EQ(r->readPixel(105, 5), (Rgba8{0, 0, 255, 255})) << frame << ": the last frame's draws are gone";
         r->present();
     }
+    painter.set(0, 0, 50, 50, 0xff00ff00u);  // read back before its present: painted there and then
+    ASSERT_TRUE(r->paintCanvas(painter));
+    r->drawCanvas({0, 0, 0, 1});
+    EXPECT_EQ(r->readPixel(25, 25), (Rgba8{0, 255, 0, 255}));
+    r->present();
+    EXPECT_EQ(painter.paints, 2);
+}
+
+// A frame drawing more text blocks than the cache keeps drops some it has queued, which makes
+// SDL run the queue there and then: the canvas under them is painted by then.
+TEST_P(WindowRenderer, TheCanvasIsPaintedBeforeTextTheCacheDropsIsDrawn) {
+    testing_sheets::PicturePainter painter(0xff0000ffu);
+    ASSERT_TRUE(r->paintCanvas(painter));
+    r->drawCanvas({0, 0, 0, 1});
+    TextStyle style;
+    style.size = 8;
+    for (int i = 0; i < 200; ++i) r->drawText(std::to_string(i), {float(i % 20) * 20, 800.0f + float(i / 20) * 10}, style);
+    EXPECT_EQ(r->readPixel(300, 300), (Rgba8{0, 0, 255, 255}));
+    r->present();
+    EXPECT_EQ(painter.paints, 1);
+}
+
+// Frames handed to the present thread back to back, and the renderer gone with one under way.
+TEST_P(WindowRenderer, PresentsBackToBackAndClosesWithAPresentUnderWay) {
+    testing_sheets::PicturePainter painter(0xff204060u);
+    for (int frame = 0; frame < 20; ++frame) {
+        if (frame % 5 == 0) {
+            ASSERT_TRUE(r->paintCanvas(painter));
+        }
+        r->drawCanvas({0, 0, 0, 1});
+        r->drawSprite(grid, {float(10 * frame), 100}, {32, 32});
+        r->present();
+    }
+    EXPECT_EQ(r->windowToLogical({10, 20}), (Vec2{10, 20}));
+    r->drawCanvas({0, 0, 0, 1});
+    EXPECT_EQ(r->readPixel(400, 400), (Rgba8{0x20, 0x40, 0x60, 255}));
+    r->present();
+    r.reset();
+    EXPECT_EQ(painter.paints, 4);
 }
 
 TEST_P(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/render/detail/present_thread.h"
 #include "platform/render/detail/sdl_ptr.h"
 #include "platform/render/detail/text_renderer.h"
 #include "platform/render/renderer.h"
@@ -29,7 +30,11 @@ struct Renderer::Impl {
     float texelU = 0, texelV = 0;  // 1 / texture width and height
     bool software = false;         // SDL's software renderer, with its triangle quirks
     std::unique_ptr<detail::TextRenderer> text;
-    detail::SdlPtr<SDL_Texture> canvas;  // made at the first beginCanvas
+    detail::SdlPtr<SDL_Texture> canvas;  // made at the first paintCanvas
+    // A canvas to paint before SDL runs the frame's commands, its texture locked till then.
+    CanvasPainter* painter = nullptr;
+    uint32_t* painterPixels = nullptr;
+    int textsThisFrame = 0;  // see drawText
 
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -45,9 +50,16 @@ struct Renderer::Impl {
     void ready();
     std::optional<FontFiles> pendingFonts;  // set until an off-screen target is made
     void flush();
+    void paintNow();     // the canvas waiting to be painted, if any
+    void presentNow();   // the canvas, the frame's commands and the window update, on this thread
+    void settle();       // until the present thread is idle
+    bool settled = true;  // no present under way since the last settle (the calling thread's view)
     bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
     void quad(SDL_FPoint (&corners)[4], float u0, float v0, float u1, float v1, SDL_Color c, Blend blend,
               bool straight);
+
+    // Last, so it stops before anything it presents goes.
+    std::unique_ptr<detail::PresentThread> presenter;
 };
 
 }  // namespace sf
