@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/render/detail/gpu_device.h"
 #include "platform/render/detail/renderer_impl.h"
@@ -150,66 +151,106 @@ const char* Renderer::driver() const {
 }
 
 void Renderer::clear(Color c) {
-    impl_->ready();
-    impl_->flush();
+    Impl& m = *impl_;
+    m.ready();
+    m.flush();
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    SDL_SetRenderDrawColor(impl_->renderer.get(), byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    if (SDL_RenderClear(impl_->renderer.get()) < 0) sdlFail("clear failed");
+    Impl::Command cmd{Impl::Command::Kind::Clear};
+    cmd.colour = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    m.commands.push_back(cmd);
+}
+
+bool Renderer::Impl::makeCanvas() {
+    canvas.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kLogicalWidth,
+                                   kLogicalHeight));
+    if (!canvas) return false;
+    SDL_SetTextureBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
+    // Painted in place, so its rows must lie back to back.
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool locked = SDL_LockTexture(canvas.get(), nullptr, &pixels, &pitch) == 0;
+    if (locked) SDL_UnlockTexture(canvas.get());
+    if (!locked || pitch != kLogicalWidth * 4) canvas.reset();
+    return canvas != nullptr;
 }
 
 bool Renderer::paintCanvas(CanvasPainter& painter) {
     Impl& m = *impl_;
     m.ready();
-    m.flush();
-    m.paintNow();
-    if (!m.canvas) {
-        m.canvas.reset(SDL_CreateTexture(m.renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         kLogicalWidth, kLogicalHeight));
-        if (!m.canvas) return false;
-        SDL_SetTextureBlendMode(m.canvas.get(), SDL_BLENDMODE_NONE);
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(m.canvas.get(), nullptr, &pixels, &pitch) < 0) return false;
-    if (pitch != kLogicalWidth * 4) {
-        SDL_UnlockTexture(m.canvas.get());
-        return false;
-    }
+    if (m.painter) m.run();  // a second picture in one frame: what was drawn so far gets the first
+    if (!m.canvas && !m.makeCanvas()) return false;
     m.painter = &painter;
-    m.painterPixels = static_cast<uint32_t*>(pixels);
-    // With a present thread the copy of the canvas only queues now, and SDL reads the texture when
-    // the present runs the frame's commands, after paintNow has unlocked it there.
-    if (!m.presenter) m.paintNow();
     return true;
 }
 
 void Renderer::Impl::paintNow() {
     if (!painter) return;
-    painter->paint(painterPixels);
-    painter = nullptr;
+    CanvasPainter* p = std::exchange(painter, nullptr);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(canvas.get(), nullptr, &pixels, &pitch) < 0) sdlFail("cannot paint the canvas");
+    p->paint(static_cast<uint32_t*>(pixels));
     SDL_UnlockTexture(canvas.get());
 }
 
 void Renderer::drawCanvas(Color bars) {
-    impl_->ready();
+    Impl& m = *impl_;
+    m.ready();
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(impl_->renderer.get(), &w, &h) < 0 || w != kLogicalWidth || h != kLogicalHeight)
+    if (SDL_GetRendererOutputSize(m.renderer.get(), &w, &h) < 0 || w != kLogicalWidth || h != kLogicalHeight)
         clear(bars);
-    impl_->flush();
-    if (impl_->canvas && SDL_RenderCopy(impl_->renderer.get(), impl_->canvas.get(), nullptr, nullptr) < 0)
-        sdlFail("drawing the canvas failed");
+    if (!m.canvas) return;
+    m.flush();
+    m.commands.push_back({Impl::Command::Kind::Canvas});
+}
+
+void Renderer::Impl::run() {
+    flush();
+    struct Forget {  // the commands are gone whether they ran or threw
+        Impl& m;
+        ~Forget() {
+            m.commands.clear();
+            m.vertices.clear();
+            m.indices.clear();
+            m.batchVertex = m.batchIndex = 0;
+            m.textsSinceRun = 0;
+        }
+    } forget{*this};
+    paintNow();
+    SDL_Renderer* r = renderer.get();
+    for (const Command& c : commands) switch (c.kind) {
+            case Command::Kind::Clear:
+                SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+                if (SDL_RenderClear(r) < 0) sdlFail("clear failed");
+                break;
+            case Command::Kind::Geometry:
+                SDL_SetTextureBlendMode(atlasTexture.get(),
+                                        c.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                if (SDL_RenderGeometry(r, atlasTexture.get(), vertices.data() + c.first, c.count,
+                                       indices.data() + c.indexFirst, c.indexCount) < 0)
+                    sdlFail("drawing failed");
+                break;
+            case Command::Kind::Clip:
+                SDL_RenderSetClipRect(r, c.clipped ? &c.rect : nullptr);
+                break;
+            case Command::Kind::Copy:
+                SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+                if (SDL_RenderCopy(r, c.texture, nullptr, &c.rect) < 0) sdlFail("drawing text failed");
+                break;
+            case Command::Kind::Canvas:
+                if (SDL_RenderCopy(r, canvas.get(), nullptr, nullptr) < 0) sdlFail("drawing the canvas failed");
+                break;
+        }
 }
 
 void Renderer::Impl::presentNow() {
-    paintNow();
+    run();
     SDL_RenderPresent(renderer.get());
 }
 
 void Renderer::present() {
     Impl& m = *impl_;
     m.ready();
-    m.flush();
-    m.textsThisFrame = 0;
     if (!m.presenter) {
         m.presentNow();
         return;
@@ -234,7 +275,7 @@ void Renderer::pushClip(const ScreenRect& r) {
     }
     impl_->clips.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
     // An empty clip is not handed to SDL (some versions read it as "no clip"): draws skip it.
-    if (!impl_->clippedAway()) SDL_RenderSetClipRect(impl_->renderer.get(), &impl_->clips.back());
+    if (!impl_->clippedAway()) impl_->commands.push_back({Impl::Command::Kind::Clip, Blend::Alpha, true, {}, impl_->clips.back()});
 }
 
 void Renderer::popClip() {
@@ -243,9 +284,9 @@ void Renderer::popClip() {
     impl_->flush();
     impl_->clips.pop_back();
     if (impl_->clips.empty())
-        SDL_RenderSetClipRect(impl_->renderer.get(), nullptr);
+        impl_->commands.push_back({Impl::Command::Kind::Clip});
     else if (!impl_->clippedAway())
-        SDL_RenderSetClipRect(impl_->renderer.get(), &impl_->clips.back());
+        impl_->commands.push_back({Impl::Command::Kind::Clip, Blend::Alpha, true, {}, impl_->clips.back()});
 }
 
 Vec2 Renderer::windowToLogical(Vec2 p) const {

@@ -1,4 +1,4 @@
-// Sprites, rectangles, lines and text. Atlas quads queue into one vertex batch that goes to
+// Sprites, rectangles, lines and text. Atlas quads queue into one vertex batch that becomes one
 // SDL_RenderGeometry when the blend mode changes or something else has to draw in between.
 #include <fmt/format.h>
 
@@ -27,15 +27,15 @@ SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte
 }  // namespace
 
 void Renderer::Impl::flush() {
-    if (vertices.empty()) return;
-    SDL_SetTextureBlendMode(atlasTexture.get(),
-                            batchBlend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    const int rc =
-        SDL_RenderGeometry(renderer.get(), atlasTexture.get(), vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
-    vertices.clear();
-    indices.clear();
-    if (rc < 0) throw RenderError(fmt::format("drawing failed: {}", SDL_GetError()));
+    if (vertices.size() == batchVertex) return;
+    Command c{Command::Kind::Geometry, batchBlend};
+    c.first = int(batchVertex);
+    c.count = int(vertices.size() - batchVertex);
+    c.indexFirst = int(batchIndex);
+    c.indexCount = int(indices.size() - batchIndex);
+    commands.push_back(c);
+    batchVertex = vertices.size();
+    batchIndex = indices.size();
 }
 
 // corners: where the texture rectangle's top-left, top-right, bottom-right and bottom-left go.
@@ -53,7 +53,7 @@ void Renderer::Impl::quad(SDL_FPoint (&p)[4], float u0, float v0, float u1, floa
             v1 += texelV;
         }
     }
-    const int base = static_cast<int>(vertices.size());
+    const int base = static_cast<int>(vertices.size() - batchVertex);
     vertices.push_back({p[0], c, {u0, v0}});
     vertices.push_back({p[1], c, {u1, v0}});
     vertices.push_back({p[2], c, {u1, v1}});
@@ -140,18 +140,20 @@ void Renderer::drawText(std::string_view utf8, Vec2 pos, const TextStyle& style)
     m.ready();
     if (m.clippedAway() || utf8.empty()) return;
     m.flush();
-    // A cache full of this frame's blocks drops one SDL has queued, and SDL runs the queue first,
-    // the canvas copy with it: the canvas must be painted by then.
-    if (++m.textsThisFrame >= int(detail::TextRenderer::kBlockCapacity)) m.paintNow();
+    // The cache drops the block used longest ago, so it can drop one a recorded command draws
+    // only once it has served more blocks than it holds: those commands run first.
+    if (m.textsSinceRun == int(detail::TextRenderer::kBlockCapacity)) m.run();
+    ++m.textsSinceRun;
     const detail::TextBlock& b = m.text->block(utf8, style);
     if (!b.texture) return;
     const float shift = style.align == TextAlign::Left     ? 0.0f
                         : style.align == TextAlign::Centre ? b.w * 0.5f
                                                            : float(b.w);
-    const SDL_Rect dst{static_cast<int>(std::lround(pos.x - shift)), static_cast<int>(std::lround(pos.y)), b.w, b.h};
-    SDL_SetTextureAlphaMod(b.texture.get(), toByte(style.color.a));
-    if (SDL_RenderCopy(m.renderer.get(), b.texture.get(), nullptr, &dst) < 0)
-        throw RenderError(fmt::format("drawing text failed: {}", SDL_GetError()));
+    Impl::Command c{Impl::Command::Kind::Copy};
+    c.texture = b.texture.get();
+    c.colour.a = toByte(style.color.a);
+    c.rect = {static_cast<int>(std::lround(pos.x - shift)), static_cast<int>(std::lround(pos.y)), b.w, b.h};
+    m.commands.push_back(c);
 }
 
 Vec2 Renderer::measureText(std::string_view utf8, const TextStyle& style) {

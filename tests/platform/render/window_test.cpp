@@ -133,9 +133,9 @@ TEST_P(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
     EXPECT_EQ(r->readPixel(270, 511), (Rgba8{0, 0, 0, 255}));
 }
 
-// The software renderer paints the canvas on its present thread, the GL one at once; either way
-// the frame that asked for it shows it, read back before or after the present, and later frames
-// keep it without painting again.
+// The frame's drawing, the canvas's painting with it, runs on the software renderer's present
+// thread and on the GL one's calling thread; either way the frame that asked for the canvas shows
+// it, read back before or after the present, and later frames keep it without painting again.
 TEST_P(WindowRenderer, TheCanvasShowsInTheFrameThatPaintsItAndComesBackLater) {
     testing_sheets::PicturePainter painter(0xff0000ffu);
     painter.set(0, 0, 50, 50, 0xffff0000u);
@@ -149,15 +149,14 @@ TEST_P(WindowRenderer, TheCanvasShowsInTheFrameThatPaintsItAndComesBackLater) {
             inner.paint(argb);
         }
     } spy(painter, paintedOn);
-    const bool threaded = !*GetParam();
     ASSERT_TRUE(r->paintCanvas(spy));
-    EXPECT_EQ(painter.paints, threaded ? 0 : 1);
     r->drawCanvas({0, 0, 0, 1});
     r->fillRect({100, 0, 10, 10}, {0, 1, 0, 1});
+    EXPECT_EQ(painter.paints, 0);
     r->present();
     r->waitPresented();
     ASSERT_EQ(painter.paints, 1);
-    EXPECT_EQ(paintedOn != std::this_thread::get_id(), threaded);
+    EXPECT_EQ(paintedOn != std::this_thread::get_id(), !*GetParam()) << "on the present thread for software";
     for (int frame = 0; frame < 3; ++frame) {
         r->clear({0, 0, 0, 1});
         r->drawCanvas({0, 0, 0, 1});
@@ -174,18 +173,22 @@ TEST_P(WindowRenderer, TheCanvasShowsInTheFrameThatPaintsItAndComesBackLater) {
     EXPECT_EQ(painter.paints, 2);
 }
 
-// A frame drawing more text blocks than the cache keeps drops some it has queued, which makes
-// SDL run the queue there and then: the canvas under them is painted by then.
-TEST_P(WindowRenderer, TheCanvasIsPaintedBeforeTextTheCacheDropsIsDrawn) {
+// A frame drawing more text blocks than the cache keeps drops blocks it drew earlier: what was
+// recorded with them has gone through SDL by then.
+TEST_P(WindowRenderer, TextTheCacheDropsWithinAFrameIsStillDrawn) {
     testing_sheets::PicturePainter painter(0xff0000ffu);
     ASSERT_TRUE(r->paintCanvas(painter));
     r->drawCanvas({0, 0, 0, 1});
     TextStyle style;
-    style.size = 8;
-    for (int i = 0; i < 200; ++i) r->drawText(std::to_string(i), {float(i % 20) * 20, 800.0f + float(i / 20) * 10}, style);
+    style.size = 12;
+    for (int i = 0; i < 300; ++i)
+        r->drawText(std::to_string(i), {float(i % 20) * 25, 600.0f + float(i / 20) * 16}, style);
+    int ink = 0;  // the first block, "0", white on blue
+    for (int y = 600; y < 616; ++y)
+        for (int x = 0; x < 12; ++x) ink += r->readPixel(x, y).r > 128;
+    EXPECT_GT(ink, 3);
     EXPECT_EQ(r->readPixel(300, 300), (Rgba8{0, 0, 255, 255}));
     r->present();
-    EXPECT_EQ(painter.paints, 1);
 }
 
 // Frames handed to the present thread back to back, and the renderer gone with one under way.

@@ -31,14 +31,27 @@ struct Renderer::Impl {
     bool software = false;         // SDL's software renderer, with its triangle quirks
     std::unique_ptr<detail::TextRenderer> text;
     detail::SdlPtr<SDL_Texture> canvas;  // made at the first paintCanvas
-    // A canvas to paint before SDL runs the frame's commands, its texture locked till then.
-    CanvasPainter* painter = nullptr;
-    uint32_t* painterPixels = nullptr;
-    int textsThisFrame = 0;  // see drawText
+    CanvasPainter* painter = nullptr;    // to paint the canvas before the commands run
 
+    // The frame's drawing is recorded and goes through SDL when it is presented or read back: on
+    // the present thread where there is one, so the caller spends no time in SDL's queueing and
+    // rasterising. One atlas batch is one Geometry command over its stretch of the vertices and
+    // indices, which are the whole frame's.
+    struct Command {
+        enum class Kind : uint8_t { Clear, Geometry, Clip, Copy, Canvas } kind;
+        Blend blend = Blend::Alpha;      // Geometry
+        bool clipped = false;            // Clip: `rect` is in force, else nothing
+        SDL_Color colour{};              // Clear; a Copy's alpha
+        SDL_Rect rect{};                 // Clip; a Copy's destination
+        SDL_Texture* texture = nullptr;  // Copy
+        int first = 0, count = 0, indexFirst = 0, indexCount = 0;  // Geometry
+    };
+    std::vector<Command> commands;
     std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    std::vector<int> indices;  // from the start of their batch
+    size_t batchVertex = 0, batchIndex = 0;  // where the open batch starts
     Blend batchBlend = Blend::Alpha;
+    int textsSinceRun = 0;  // see drawText
 
     std::vector<SDL_Rect> clips;  // logical pixels; the back one is in force
     std::optional<SDL_Rect> windowed;  // the window's place while it covers the display
@@ -49,9 +62,11 @@ struct Renderer::Impl {
     // surface and no atlas texture (several MiB). Every call that reaches SDL comes here first.
     void ready();
     std::optional<FontFiles> pendingFonts;  // set until an off-screen target is made
-    void flush();
+    void flush();        // the open batch becomes a command
+    bool makeCanvas();
     void paintNow();     // the canvas waiting to be painted, if any
-    void presentNow();   // the canvas, the frame's commands and the window update, on this thread
+    void run();          // the canvas and the commands so far, through SDL on this thread
+    void presentNow();   // run(), then the window update
     void settle();       // until the present thread is idle
     bool settled = true;  // no present under way since the last settle (the calling thread's view)
     bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
