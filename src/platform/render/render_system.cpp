@@ -188,7 +188,9 @@ void RenderSystem::drawBackdrops(const Camera& view, Color background) {
         }
     }
     if (drawn == 0) renderer_.clear(background);
-    for (size_t i = drawn; i < n; ++i) drawBackdrop(layers_[i]);
+    renderer_.waitPresented();  // before the kept pieces change
+    if (pieces_.size() < n) pieces_.resize(n);
+    for (size_t i = drawn; i < n; ++i) drawBackdrop(layers_[i], i);
     lastLayers_.resize(std::max(lastLayers_.size(), n));
     std::copy(layers_.begin(), layers_.end(), lastLayers_.begin());
     lastLayers_.resize(n);
@@ -227,11 +229,18 @@ bool RenderSystem::placeBackdrop(const Backdrop& b, const Camera& view, Backdrop
     return true;
 }
 
-void RenderSystem::drawBackdrop(const BackdropLayer& layer) {
-    const Blend blend = layer.additive ? Blend::Additive : Blend::Alpha;
-    forEachPiece(renderer_.atlas().frame(layer.frame).rect, layer, coverage(layer.frame), [&](const AtlasRect& p, const ScreenRect& dst) {
-        renderer_.drawFrameRegion(layer.frame, p, dst, layer.tint, blend);
-    });
+void RenderSystem::drawBackdrop(const BackdropLayer& layer, size_t index) {
+    LayerPieces& kept = pieces_[index];
+    if (kept.pieces.empty() || kept.frame != layer.frame || kept.xs != layer.xs || kept.ys != layer.ys) {
+        kept.frame = layer.frame;
+        kept.xs = layer.xs;
+        kept.ys = layer.ys;
+        kept.pieces.clear();
+        forEachPiece(renderer_.atlas().frame(layer.frame).rect, layer, coverage(layer.frame),
+                     [&](const AtlasRect& p, const ScreenRect& dst) { kept.pieces.push_back({p, dst}); });
+    }
+    renderer_.drawFramePieces(layer.frame, kept.pieces.data(), kept.pieces.size(), layer.tint,
+                              layer.additive ? Blend::Additive : Blend::Alpha);
 }
 
 // Kept between frames, so drawing allocates nothing once it has seen a busy frame.

@@ -53,7 +53,7 @@ private:
     void draw();
     void drawBackdrops(const Camera& view, Color background);
     bool placeBackdrop(const Backdrop& b, const Camera& view, BackdropLayer& out);
-    void drawBackdrop(const BackdropLayer& layer);
+    void drawBackdrop(const BackdropLayer& layer, size_t index);
     void collectItems();
     void sortItems();
     void drawOne(const SpriteRenderer& s, const MainCamera& cam, const Camera& view);
@@ -80,6 +80,14 @@ private:
     std::vector<BackdropLayer> layers_, lastLayers_;
     std::vector<const std::vector<AtlasRect>*> stillParts_;
     BackdropCanvas canvas_;
+    // The pieces of each layer drawn over the canvas, kept while its tiles stay put (as a
+    // twinkling layer's do while only its tint changes).
+    struct LayerPieces {
+        FrameId frame = 0;
+        std::vector<float> xs, ys;
+        std::vector<FramePiece> pieces;
+    };
+    std::vector<LayerPieces> pieces_;
     std::vector<DrawItem> drawItems_;
     std::unordered_map<FrameId, std::vector<AtlasRect>> coverage_;  // backdrop tiles' covered parts
     std::vector<std::function<void()>> overlays_;

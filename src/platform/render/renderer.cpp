@@ -240,6 +240,9 @@ void Renderer::Impl::run() {
             case Command::Kind::Canvas:
                 if (SDL_RenderCopy(r, canvas.get(), nullptr, nullptr) < 0) sdlFail("drawing the canvas failed");
                 break;
+            case Command::Kind::Pieces:
+                runPieces(c);
+                break;
         }
 }
 

@@ -18,6 +18,12 @@ struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0;  // logical pixels, y down
 };
 
+// A part of a frame (frame pixels, y down from its top-left) and the screen rectangle it covers.
+struct FramePiece {
+    AtlasRect region;
+    ScreenRect dst;
+};
+
 enum class Blend { Alpha, Additive };
 
 // Paints the canvas: kLogicalWidth × kLogicalHeight ARGB pixels, rows top first, every one set.
@@ -63,6 +69,10 @@ public:
     // Part of a frame (frame pixels, y down from its top-left) stretched over dst, upright: the
     // pieces of a nine-slice panel.
     void drawFrameRegion(FrameId frame, const AtlasRect& region, const ScreenRect& dst, Color tint = Color::white(),
+                         Blend blend = Blend::Alpha);
+    // drawFrameRegion for each of `count` pieces, their quads made when the frame's drawing runs
+    // (on the present thread where there is one): the pieces must stay put until waitPresented().
+    void drawFramePieces(FrameId frame, const FramePiece* pieces, size_t count, Color tint,
                          Blend blend = Blend::Alpha);
     void fillRect(const ScreenRect& rect, Color color, Blend blend = Blend::Alpha);
     void drawLine(Vec2 a, Vec2 b, float width, Color color, Blend blend = Blend::Alpha);

@@ -236,6 +236,27 @@ TEST_F(HeadlessRenderer, TheCanvasKeepsItsPictureAcrossFrames) {
     EXPECT_EQ(painter.paints, 1);
 }
 
+// Pieces drawn as one later batch land exactly where drawFrameRegion puts them, in their tint and
+// under the clip in force; empty ones draw nothing.
+TEST_F(HeadlessRenderer, FramePiecesDrawLikeFrameRegions) {
+    auto other = Renderer::createHeadless(Atlas(r->atlas()));
+    const std::vector<FramePiece> pieces = {{{0, 0, 2, 2}, {10.5f, 20, 37, 16}},
+                                            {{1, 3, 3, 1}, {200, 300, 90, 7.5f}},
+                                            {{2, 2, 2, 2}, {50, 50, 0, 40}},
+                                            {{0, 0, 4, 4}, {-20, 500, 600, 100}}};
+    const Color tint{1, 0.5f, 0.25f, 0.75f};
+    for (Renderer* each : {r.get(), other.get()}) {
+        each->clear({0, 0.2f, 0, 1});
+        each->pushClip({0, 0, 540, 560});
+    }
+    for (const FramePiece& p : pieces) r->drawFrameRegion(grid, p.region, p.dst, tint, Blend::Additive);
+    other->drawFramePieces(grid, pieces.data(), pieces.size(), tint, Blend::Additive);
+    for (int y = 0; y < 620; y += 3)
+        for (int x = 0; x < 540; x += 3) ASSERT_EQ(other->readPixel(x, y), r->readPixel(x, y)) << x << "," << y;
+    EXPECT_NE(other->readPixel(20, 25), (Rgba8{0, 51, 0, 255}));
+    EXPECT_EQ(other->readPixel(270, 580), (Rgba8{0, 51, 0, 255})) << "clipped";
+}
+
 TEST_F(HeadlessRenderer, BadArgumentsAreErrorsNotCrashes) {
     EXPECT_THROW(r->drawSprite(static_cast<FrameId>(r->atlas().frameCount()), {0, 0}, {1, 1}), RenderError);
     EXPECT_THROW(r->readPixel(540, 0), RenderError);

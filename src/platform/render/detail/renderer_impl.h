@@ -38,13 +38,15 @@ struct Renderer::Impl {
     // rasterising. One atlas batch is one Geometry command over its stretch of the vertices and
     // indices, which are the whole frame's.
     struct Command {
-        enum class Kind : uint8_t { Clear, Geometry, Clip, Copy, Canvas } kind;
+        enum class Kind : uint8_t { Clear, Geometry, Clip, Copy, Canvas, Pieces } kind;
         Blend blend = Blend::Alpha;      // Geometry
         bool clipped = false;            // Clip: `rect` is in force, else nothing
         SDL_Color colour{};              // Clear; a Copy's alpha
         SDL_Rect rect{};                 // Clip; a Copy's destination
         SDL_Texture* texture = nullptr;  // Copy
-        int first = 0, count = 0, indexFirst = 0, indexCount = 0;  // Geometry
+        int first = 0, count = 0, indexFirst = 0, indexCount = 0;  // Geometry; Pieces' count
+        const FramePiece* pieces = nullptr;  // Pieces, of `frame`, in `colour`
+        FrameId frame = 0;
     };
     std::vector<Command> commands;
     std::vector<SDL_Vertex> vertices;
@@ -52,6 +54,8 @@ struct Renderer::Impl {
     size_t batchVertex = 0, batchIndex = 0;  // where the open batch starts
     Blend batchBlend = Blend::Alpha;
     int textsSinceRun = 0;  // see drawText
+    std::vector<SDL_Vertex> pieceVertices;  // a Pieces command's quads, made by run()
+    std::vector<int> pieceIndices;
 
     std::vector<SDL_Rect> clips;  // logical pixels; the back one is in force
     std::optional<SDL_Rect> windowed;  // the window's place while it covers the display
@@ -72,6 +76,7 @@ struct Renderer::Impl {
     bool clippedAway() const { return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0); }
     void quad(SDL_FPoint (&corners)[4], float u0, float v0, float u1, float v1, SDL_Color c, Blend blend,
               bool straight);
+    void runPieces(const Command& c);
 
     // Last, so it stops before anything it presents goes.
     std::unique_ptr<detail::PresentThread> presenter;
