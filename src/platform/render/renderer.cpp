@@ -157,7 +157,7 @@ void Renderer::clear(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     Impl::Command cmd{Impl::Command::Kind::Clear};
     cmd.colour = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-    m.commands.push_back(cmd);
+    m.record(cmd);
 }
 
 bool Renderer::Impl::makeCanvas() {
@@ -180,6 +180,7 @@ bool Renderer::paintCanvas(CanvasPainter& painter) {
     if (m.painter) m.run();  // a second picture in one frame: what was drawn so far gets the first
     if (!m.canvas && !m.makeCanvas()) return false;
     m.painter = &painter;
+    if (!m.presenter) m.paintNow();
     return true;
 }
 
@@ -201,11 +202,20 @@ void Renderer::drawCanvas(Color bars) {
         clear(bars);
     if (!m.canvas) return;
     m.flush();
-    m.commands.push_back({Impl::Command::Kind::Canvas});
+    m.record({Impl::Command::Kind::Canvas});
+}
+
+void Renderer::Impl::record(const Command& c) {
+    commands.push_back(c);
+    if (!presenter) runCommands();  // through SDL at once, as drawn
 }
 
 void Renderer::Impl::run() {
     flush();
+    runCommands();
+}
+
+void Renderer::Impl::runCommands() {
     struct Forget {  // the commands are gone whether they ran or threw
         Impl& m;
         ~Forget() {
@@ -278,7 +288,7 @@ void Renderer::pushClip(const ScreenRect& r) {
     }
     impl_->clips.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
     // An empty clip is not handed to SDL (some versions read it as "no clip"): draws skip it.
-    if (!impl_->clippedAway()) impl_->commands.push_back({Impl::Command::Kind::Clip, Blend::Alpha, true, {}, impl_->clips.back()});
+    if (!impl_->clippedAway()) impl_->record({Impl::Command::Kind::Clip, Blend::Alpha, true, {}, impl_->clips.back()});
 }
 
 void Renderer::popClip() {
@@ -287,9 +297,9 @@ void Renderer::popClip() {
     impl_->flush();
     impl_->clips.pop_back();
     if (impl_->clips.empty())
-        impl_->commands.push_back({Impl::Command::Kind::Clip});
+        impl_->record({Impl::Command::Kind::Clip});
     else if (!impl_->clippedAway())
-        impl_->commands.push_back({Impl::Command::Kind::Clip, Blend::Alpha, true, {}, impl_->clips.back()});
+        impl_->record({Impl::Command::Kind::Clip, Blend::Alpha, true, {}, impl_->clips.back()});
 }
 
 Vec2 Renderer::windowToLogical(Vec2 p) const {

@@ -58,7 +58,7 @@ void Renderer::Impl::flush() {
     c.count = int(vertices.size() - batchVertex);
     c.indexFirst = int(batchIndex);
     c.indexCount = int(indices.size() - batchIndex);
-    commands.push_back(c);
+    record(c);
     batchVertex = vertices.size();
     batchIndex = indices.size();
 }
@@ -132,7 +132,7 @@ void Renderer::drawFramePieces(FrameId id, const FramePiece* pieces, size_t coun
     c.pieces = pieces;
     c.count = static_cast<int>(count);
     c.frame = id;
-    m.commands.push_back(c);
+    m.record(c);
 }
 
 // The quads drawFrameRegion would have queued, as one batch.
@@ -203,7 +203,7 @@ void Renderer::drawText(std::string_view utf8, Vec2 pos, const TextStyle& style)
     c.texture = b.texture.get();
     c.colour.a = toByte(style.color.a);
     c.rect = {static_cast<int>(std::lround(pos.x - shift)), static_cast<int>(std::lround(pos.y)), b.w, b.h};
-    m.commands.push_back(c);
+    m.record(c);
 }
 
 Vec2 Renderer::measureText(std::string_view utf8, const TextStyle& style) {

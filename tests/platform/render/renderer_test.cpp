@@ -221,9 +221,9 @@ TEST_F(HeadlessRenderer, TheCanvasKeepsItsPictureAcrossFrames) {
     testing_sheets::PicturePainter painter(0xff0000ffu);
     painter.set(0, 0, 50, 50, 0xff804020u);
     ASSERT_TRUE(r->paintCanvas(painter));
-    EXPECT_EQ(r->readPixel(25, 25), kBlack) << "the screen is not drawn on meanwhile";
-    EXPECT_EQ(painter.paints, 1) << "painted when the frame's drawing ran, to read it";
+    EXPECT_EQ(painter.paints, 1) << "painted at once: there is no present thread";
     painter.picture.assign(painter.picture.size(), 0);  // kept by the renderer, not read again
+    EXPECT_EQ(r->readPixel(25, 25), kBlack) << "the screen is not drawn on meanwhile";
     for (int frame = 0; frame < 2; ++frame) {
         r->fillRect({0, 0, 540, 960}, {0, 1, 0, 1});  // covered by the canvas, not blended with it
         r->drawCanvas({0, 0, 0, 1});

@@ -134,7 +134,7 @@ TEST_P(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
 }
 
 // The frame's drawing, the canvas's painting with it, runs on the software renderer's present
-// thread and on the GL one's calling thread; either way the frame that asked for the canvas shows
+// thread, and at once on the GL one's calling thread; either way the frame that asked for the canvas shows
 // it, read back before or after the present, and later frames keep it without painting again.
 TEST_P(WindowRenderer, TheCanvasShowsInTheFrameThatPaintsItAndComesBackLater) {
     testing_sheets::PicturePainter painter(0xff0000ffu);
@@ -152,7 +152,7 @@ TEST_P(WindowRenderer, TheCanvasShowsInTheFrameThatPaintsItAndComesBackLater) {
     ASSERT_TRUE(r->paintCanvas(spy));
     r->drawCanvas({0, 0, 0, 1});
     r->fillRect({100, 0, 10, 10}, {0, 1, 0, 1});
-    EXPECT_EQ(painter.paints, 0);
+    EXPECT_EQ(painter.paints, *GetParam() ? 1 : 0) << "at once, or when the present runs the frame";
     r->present();
     r->waitPresented();
     ASSERT_EQ(painter.paints, 1);

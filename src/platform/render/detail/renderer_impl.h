@@ -33,8 +33,8 @@ struct Renderer::Impl {
     detail::SdlPtr<SDL_Texture> canvas;  // made at the first paintCanvas
     CanvasPainter* painter = nullptr;    // to paint the canvas before the commands run
 
-    // The frame's drawing is recorded and goes through SDL when it is presented or read back: on
-    // the present thread where there is one, so the caller spends no time in SDL's queueing and
+    // With a present thread the frame's drawing is recorded and goes through SDL when it is
+    // presented or read back, there, so the caller spends no time in SDL's queueing and
     // rasterising. One atlas batch is one Geometry command over its stretch of the vertices and
     // indices, which are the whole frame's.
     struct Command {
@@ -66,10 +66,14 @@ struct Renderer::Impl {
     // surface and no atlas texture (several MiB). Every call that reaches SDL comes here first.
     void ready();
     std::optional<FontFiles> pendingFonts;  // set until an off-screen target is made
+    // Without a present thread each command goes through SDL as it is recorded, as the drawing
+    // calls reach SDL; SDL's own batching still gathers them until the present where it batches.
+    void record(const Command& c);
     void flush();        // the open batch becomes a command
     bool makeCanvas();
     void paintNow();     // the canvas waiting to be painted, if any
-    void run();          // the canvas and the commands so far, through SDL on this thread
+    void run();          // the open batch, the canvas and the commands so far, through SDL on this thread
+    void runCommands();
     void presentNow();   // run(), then the window update
     void settle();       // until the present thread is idle
     bool settled = true;  // no present under way since the last settle (the calling thread's view)
