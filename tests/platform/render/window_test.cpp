@@ -191,23 +191,33 @@ TEST_P(WindowRenderer, TextTheCacheDropsWithinAFrameIsStillDrawn) {
     r->present();
 }
 
-// Frames handed to the present thread back to back, and the renderer gone with one under way.
-TEST_P(WindowRenderer, PresentsBackToBackAndClosesWithAPresentUnderWay) {
+// Frames handed to the present thread back to back, through a resize and a minimise (its window
+// surface made anew between presents), and the renderer gone with one under way.
+TEST_P(WindowRenderer, PresentsBackToBackThroughResizesAndClosesWithAPresentUnderWay) {
     testing_sheets::PicturePainter painter(0xff204060u);
-    for (int frame = 0; frame < 20; ++frame) {
+    SDL_Window* window = newestWindow();
+    ASSERT_NE(window, nullptr);
+    for (int frame = 0; frame < 30; ++frame) {
         if (frame % 5 == 0) {
             ASSERT_TRUE(r->paintCanvas(painter));
+        }
+        if (frame == 10 || frame == 20) {
+            r->waitPresented();  // SDL is the caller's again
+            if (frame == 10) SDL_SetWindowSize(window, 1080, 960);
+            else SDL_MinimizeWindow(window);
+            pumpFor(200);
+            r->sizeChanged();
         }
         r->drawCanvas({0, 0, 0, 1});
         r->drawSprite(grid, {float(10 * frame), 100}, {32, 32});
         r->present();
     }
-    EXPECT_EQ(r->windowToLogical({10, 20}), (Vec2{10, 20}));
+    EXPECT_EQ(r->windowToLogical({280, 20}), (Vec2{10, 20})) << "letterboxed in the wider window";
     r->drawCanvas({0, 0, 0, 1});
     EXPECT_EQ(r->readPixel(400, 400), (Rgba8{0x20, 0x40, 0x60, 255}));
     r->present();
     r.reset();
-    EXPECT_EQ(painter.paints, 4);
+    EXPECT_EQ(painter.paints, 6);
 }
 
 TEST_P(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {
