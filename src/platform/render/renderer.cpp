@@ -107,9 +107,6 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     auto impl = std::make_unique<Impl>(std::move(atlas));
     impl->video.emplace();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: pixel art stays crisp when scaled
-    // Draw calls only queue, even on a renderer named in SDL_RENDER_DRIVER: the software one then
-    // rasterises them all in the present, off the calling thread (see present()).
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // A renderer named in SDL_RENDER_DRIVER is used whatever it runs on. Without a GPU device
     // OpenGL is not even asked: loading it alone costs a bare window most of its start-up.
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -131,8 +128,9 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
         sdlFail("cannot set the logical size");
     impl->finishSetup(fonts);
     // The software renderer holds no GL context, and SDL's X11 video starts Xlib for threads
-    // (XInitThreads), so its present may run on a thread of its own as long as no other call is
-    // in SDL meanwhile. Other video drivers and the GL renderers present on the calling thread.
+    // (XInitThreads), so its drawing and present may run on a thread of its own as long as no
+    // other call is in SDL meanwhile. Other video drivers and the GL renderers stay on the
+    // calling thread.
     const char* video = SDL_GetCurrentVideoDriver();
     if (impl->software && video && std::string_view(video) == "x11")
         impl->presenter = std::make_unique<detail::PresentThread>([m = impl.get()] { m->presentNow(); });

@@ -91,9 +91,10 @@ public:
     void pushClip(const ScreenRect& rect);  // intersected with the clip already in force
     void popClip();                         // std::logic_error without a matching pushClip
 
-    // The software window renderer on X11 rasterises the frame and updates the window on its own
-    // thread, meanwhile the caller goes on; every other call (and SDL_PollEvent, which the caller
-    // must guard with waitPresented) waits for that first, so SDL is never used by two threads.
+    // The software window renderer on X11 records the frame's drawing and hands it to a thread of
+    // its own, which runs it through SDL and updates the window while the caller goes on; every
+    // other call (and any SDL call of the caller's, such as SDL_PollEvent: waitPresented first)
+    // waits for that, so SDL is never used by two threads.
     void present();
     void waitPresented();  // until the last present has reached the window
 
