@@ -1,8 +1,10 @@
 #pragma once
-// Paces the window loop to a frame rate: sleeps until just before each frame is due, then spins
-// the last moment, because a sleep wakes up late by a scheduler tick. Where presenting already
-// waits for the display's refresh the frames are never early and it costs nothing; where it does
-// not (no vsync, a virtual display) it keeps the game from running as fast as it can.
+// Paces the window loop to a frame rate: sleeps until each frame is due. Frames are due on a
+// fixed schedule, so a sleep that wakes a little late delays one frame without adding up; no
+// spinning the last moment, which would cost the main thread more than its whole frame. Where
+// presenting already waits for the display's refresh the frames are never early and it costs
+// nothing; where it does not (no vsync, a virtual display) it keeps the game from running as fast
+// as it can.
 #include <chrono>
 
 namespace sf {

@@ -310,18 +310,25 @@ void runWindowed(FrameLoop& loop, Engine& engine, Screenshots& shots, const Opti
     double real = 0;
     const double refresh = engine.renderer().refreshRate();
     FrameLimiter limiter(o.fps > 0 ? o.fps : refresh > 0 ? refresh : 60);
+    // The software window presents on the renderer's own thread, overlapping the limiter's sleep;
+    // SDL is touched again only once that present is done.
+    Renderer& renderer = engine.renderer();
     while (real < limit && !app::quitRequested()) {
+        renderer.waitPresented();
         pollEvents(engine, shots);
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         real += dt;
         loop.frame(dt, real);
-        engine.renderer().present();
-        if (engine.world().time().frameCount == 1)  // stderr, as the start-up time: a replay's trace stays the same
+        renderer.present();
+        if (engine.world().time().frameCount == 1) {  // stderr, as the start-up time: a replay's trace stays the same
+            renderer.waitPresented();
             std::fprintf(stderr, "swarmfront: first frame presented after %.1f ms\n", seconds(wallStart) * 1000);
+        }
         limiter.wait();
     }
+    renderer.waitPresented();  // the quit and the shutdown that follow use SDL
 }
 
 // However the quit came (window, Esc, a signal, the game itself), the game hears of it first, and

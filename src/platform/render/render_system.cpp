@@ -12,11 +12,12 @@
 
 namespace sf {
 
-RenderSystem::RenderSystem(World& w, Renderer& r) : world_(w), renderer_(r) {
+RenderSystem::RenderSystem(World& w, Renderer& r) : world_(w), renderer_(r), canvas_(r.atlas()) {
     w.setService<RenderSystem>(this);
 }
 
 RenderSystem::~RenderSystem() {
+    renderer_.waitPresented();  // the canvas may be painting still
     if (world_.service<RenderSystem>() == this) world_.setService<RenderSystem>(nullptr);
 }
 
@@ -99,8 +100,6 @@ void RenderSystem::updateVisibility() {
 
 namespace {
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-uint32_t byte(float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-uint32_t argb(Color c) { return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b); }
 }  // namespace
 
 // Rectangles covering every pixel of the frame that is not fully transparent (greedy: widest run
@@ -174,16 +173,14 @@ void RenderSystem::drawBackdrops(const Camera& view, Color background) {
     while (still < n && still < lastLayers_.size() && layers_[still].looksAlike(lastLayers_[still])) ++still;
     size_t drawn = 0;
     if (still > 0) {
-        bool ready = canvasLayers_ == still && canvasBackground_ == background &&
-                     std::equal(layers_.begin(), layers_.begin() + long(still), canvas_.begin());
+        bool ready = canvas_.holds(background, layers_.data(), still);
         if (!ready) {
-            canvasPixels_.assign(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, argb(background));
-            for (size_t i = 0; i < still; ++i) composeBackdrop(layers_[i]);
-            ready = renderer_.setCanvas(canvasPixels_.data());
-            canvas_.resize(std::max(canvas_.size(), still));
-            std::copy(layers_.begin(), layers_.begin() + long(still), canvas_.begin());
-            canvasLayers_ = ready ? still : 0;
-            canvasBackground_ = background;
+            renderer_.waitPresented();  // the last picture may still be painting
+            stillParts_.clear();
+            for (size_t i = 0; i < still; ++i) stillParts_.push_back(&coverage(layers_[i].frame));
+            canvas_.set(background, layers_.data(), stillParts_.data(), still);
+            ready = renderer_.paintCanvas(canvas_);
+            if (!ready) canvas_.forget();
         }
         if (ready) {
             renderer_.drawCanvas(background);
@@ -191,7 +188,9 @@ void RenderSystem::drawBackdrops(const Camera& view, Color background) {
         }
     }
     if (drawn == 0) renderer_.clear(background);
-    for (size_t i = drawn; i < n; ++i) drawBackdrop(layers_[i]);
+    renderer_.waitPresented();  // before the kept pieces change
+    if (pieces_.size() < n) pieces_.resize(n);
+    for (size_t i = drawn; i < n; ++i) drawBackdrop(layers_[i], i);
     lastLayers_.resize(std::max(lastLayers_.size(), n));
     std::copy(layers_.begin(), layers_.end(), lastLayers_.begin());
     lastLayers_.resize(n);
@@ -230,106 +229,18 @@ bool RenderSystem::placeBackdrop(const Backdrop& b, const Camera& view, Backdrop
     return true;
 }
 
-template <class Fn>
-void RenderSystem::forEachPiece(const BackdropLayer& layer, Fn&& fn) {
-    const AtlasFrame& f = renderer_.atlas().frame(layer.frame);
-    // Only the tile's covered parts are drawn: a see-through pixel adds nothing in either blend,
-    // and a star field is nearly all see-through, so this spares a full-screen pass per layer.
-    const std::vector<AtlasRect>& parts = coverage(layer.frame);
-    for (size_t j = 0; j + 1 < layer.ys.size(); ++j)
-        for (size_t i = 0; i + 1 < layer.xs.size(); ++i) {
-            float l = layer.xs[i], r = layer.xs[i + 1], t = layer.ys[j + 1], bt = layer.ys[j];
-            if (r <= 0 || l >= Renderer::kLogicalWidth || bt <= 0 || t >= Renderer::kLogicalHeight) continue;
-            float sx = (r - l) / float(f.rect.w), sy = (bt - t) / float(f.rect.h);
-            for (const AtlasRect& p : parts) {
-                // Whole-pixel edges, where sampling the whole tile would change texel: pieces
-                // meet without gaps or doubled alpha.
-                float x0 = std::round(l + sx * float(p.x)), x1 = std::round(l + sx * float(p.x + p.w));
-                float y0 = std::round(t + sy * float(p.y)), y1 = std::round(t + sy * float(p.y + p.h));
-                ScreenRect dst{x0, y0, x1 - x0, y1 - y0};
-                if (dst.x >= Renderer::kLogicalWidth || dst.y >= Renderer::kLogicalHeight || dst.x + dst.w <= 0 ||
-                    dst.y + dst.h <= 0)
-                    continue;
-                fn(p, dst);
-            }
-        }
-}
-
-void RenderSystem::drawBackdrop(const BackdropLayer& layer) {
-    const Blend blend = layer.additive ? Blend::Additive : Blend::Alpha;
-    forEachPiece(layer, [&](const AtlasRect& p, const ScreenRect& dst) {
-        renderer_.drawFrameRegion(layer.frame, p, dst, layer.tint, blend);
-    });
-}
-
-namespace {
-// n pixels under one tinted, alpha-multiplied colour c. Blending works on two channels at once
-// (red and blue, green and alpha); (x + 1 + (x >> 8)) >> 8 is x / 255 for every product here.
-void blendRun(uint32_t* out, int n, uint32_t c, bool additive) {
-    if (additive) {
-        const uint32_t r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
-        for (int i = 0; i < n; ++i) {
-            const uint32_t d = out[i];
-            out[i] = (d & 0xff000000u) | std::min(255u, (d >> 16 & 255) + r) << 16 |
-                     std::min(255u, (d >> 8 & 255) + g) << 8 | std::min(255u, (d & 255) + b);
-        }
-        return;
+void RenderSystem::drawBackdrop(const BackdropLayer& layer, size_t index) {
+    LayerPieces& kept = pieces_[index];
+    if (kept.pieces.empty() || kept.frame != layer.frame || kept.xs != layer.xs || kept.ys != layer.ys) {
+        kept.frame = layer.frame;
+        kept.xs = layer.xs;
+        kept.ys = layer.ys;
+        kept.pieces.clear();
+        forEachPiece(renderer_.atlas().frame(layer.frame).rect, layer, coverage(layer.frame),
+                     [&](const AtlasRect& p, const ScreenRect& dst) { kept.pieces.push_back({p, dst}); });
     }
-    const uint32_t keep = 255 - (c >> 24);
-    for (int i = 0; i < n; ++i) {
-        const uint32_t d = out[i];
-        uint32_t rb = (d & 0x00ff00ffu) * keep, ga = (d >> 8 & 0x00ff00ffu) * keep;
-        rb = (rb + 0x00010001u + (rb >> 8 & 0x00ff00ffu)) >> 8 & 0x00ff00ffu;
-        ga = (ga + 0x00010001u + (ga >> 8 & 0x00ff00ffu)) >> 8 & 0x00ff00ffu;
-        out[i] = c + (rb | ga << 8);
-    }
-}
-}  // namespace
-
-// The renderer's own sums (tint, then straight alpha; additive light capped), on the nearest
-// texel, written here because a stretched, tinted, blended tile costs the software renderer
-// several nanoseconds a pixel and this loop a fraction of it, skipping see-through texels.
-void RenderSystem::composeBackdrop(const BackdropLayer& layer) {
-    const Atlas& atlas = renderer_.atlas();
-    const AtlasRect& f = atlas.frame(layer.frame).rect;
-    // The frame's texels tinted and multiplied by their alpha once, not at every pixel they cover.
-    const uint32_t mr = byte(layer.tint.r), mg = byte(layer.tint.g), mb = byte(layer.tint.b), ma = byte(layer.tint.a);
-    tinted_.resize(size_t(f.w) * size_t(f.h));
-    for (int y = 0; y < f.h; ++y)
-        for (int x = 0; x < f.w; ++x) {
-            const Rgba8 t = atlas.pixels()[size_t(f.y + y) * size_t(atlas.width()) + size_t(f.x + x)];
-            const uint32_t a = t.a * ma / 255;
-            uint32_t r = t.r * mr / 255, g = t.g * mg / 255, b = t.b * mb / 255;
-            if (a < 255) {
-                r = r * a / 255;
-                g = g * a / 255;
-                b = b * a / 255;
-            }
-            tinted_[size_t(y) * size_t(f.w) + size_t(x)] = a == 0 ? 0 : a << 24 | r << 16 | g << 8 | b;
-        }
-    constexpr int W = Renderer::kLogicalWidth, H = Renderer::kLogicalHeight;
-    forEachPiece(layer, [&](const AtlasRect& p, const ScreenRect& dst) {
-        const int x0 = int(dst.x), y0 = int(dst.y), w = int(dst.w), h = int(dst.h);
-        if (w <= 0 || h <= 0) return;  // a piece rounded away
-        // The texel under each pixel's middle, stepped in 16.16 fixed point.
-        const uint32_t stepX = std::max(1u, (uint32_t(p.w) << 16) / uint32_t(w));
-        const uint32_t stepY = std::max(1u, (uint32_t(p.h) << 16) / uint32_t(h));
-        const int xa = std::max(x0, 0), xb = std::min(x0 + w, W);
-        for (int y = std::max(y0, 0); y < std::min(y0 + h, H); ++y) {
-            const uint32_t ty = (uint32_t(y - y0) * stepY + stepY / 2) >> 16;
-            const uint32_t* row = tinted_.data() + (size_t(p.y) + ty) * size_t(f.w) + size_t(p.x);
-            uint32_t* out = canvasPixels_.data() + size_t(y) * W;
-            uint32_t pos = uint32_t(xa - x0) * stepX + stepX / 2;
-            // A texel at a time: the run of pixels it covers, skipped whole where it is clear.
-            for (int x = xa; x < xb;) {
-                const uint32_t t = pos >> 16, c = row[t];
-                const int n = std::min(int((((t + 1) << 16) - pos + stepX - 1) / stepX), xb - x);
-                if (c != 0) blendRun(out + x, n, c, layer.additive);
-                x += n;
-                pos += uint32_t(n) * stepX;
-            }
-        }
-    });
+    renderer_.drawFramePieces(layer.frame, kept.pieces.data(), kept.pieces.size(), layer.tint,
+                              layer.additive ? Blend::Additive : Blend::Alpha);
 }
 
 // Kept between frames, so drawing allocates nothing once it has seen a busy frame.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/render/backdrop_canvas.h"
 #include "platform/render/renderer.h"
 
 namespace sf {
@@ -50,24 +51,9 @@ public:
 private:
     void updateVisibility();
     void draw();
-    // Everything one backdrop layer's picture depends on, in logical pixels.
-    struct BackdropLayer {
-        FrameId frame = 0;
-        Color tint;
-        bool additive = false;
-        std::vector<float> xs, ys;  // tile column edges left to right, row edges bottom to top
-        bool looksAlike(const BackdropLayer& o) const {
-            return frame == o.frame && tint == o.tint && additive == o.additive;
-        }
-        bool operator==(const BackdropLayer& o) const { return looksAlike(o) && xs == o.xs && ys == o.ys; }
-    };
     void drawBackdrops(const Camera& view, Color background);
     bool placeBackdrop(const Backdrop& b, const Camera& view, BackdropLayer& out);
-    // Each piece of a layer's tiles that shows on screen: the frame rectangle and where it goes.
-    template <class Fn>
-    void forEachPiece(const BackdropLayer& layer, Fn&& fn);
-    void drawBackdrop(const BackdropLayer& layer);
-    void composeBackdrop(const BackdropLayer& layer);  // into canvasPixels_
+    void drawBackdrop(const BackdropLayer& layer, size_t index);
     void collectItems();
     void sortItems();
     void drawOne(const SpriteRenderer& s, const MainCamera& cam, const Camera& view);
@@ -89,13 +75,19 @@ private:
     };
     std::vector<SpriteRenderer*> order_;  // reused each frame, as are the two below
     std::vector<Backdrop*> drawBackdrops_;
-    // This frame's layers and the last frame's; the canvas holds the background and the first
-    // `canvasLayers_` of canvas_, the layers that looked the same two frames running.
-    std::vector<BackdropLayer> layers_, lastLayers_, canvas_;
-    size_t canvasLayers_ = 0;
-    Color canvasBackground_;
-    std::vector<uint32_t> canvasPixels_;  // ARGB, the logical screen's size
-    std::vector<uint32_t> tinted_;        // a layer's frame as composeBackdrop blends it
+    // This frame's layers and the last frame's; the canvas holds the background and the leading
+    // layers that looked the same two frames running.
+    std::vector<BackdropLayer> layers_, lastLayers_;
+    std::vector<const std::vector<AtlasRect>*> stillParts_;
+    BackdropCanvas canvas_;
+    // The pieces of each layer drawn over the canvas, kept while its tiles stay put (as a
+    // twinkling layer's do while only its tint changes).
+    struct LayerPieces {
+        FrameId frame = 0;
+        std::vector<float> xs, ys;
+        std::vector<FramePiece> pieces;
+    };
+    std::vector<LayerPieces> pieces_;
     std::vector<DrawItem> drawItems_;
     std::unordered_map<FrameId, std::vector<AtlasRect>> coverage_;  // backdrop tiles' covered parts
     std::vector<std::function<void()>> overlays_;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/render/detail/gpu_device.h"
 #include "platform/render/detail/renderer_impl.h"
@@ -76,7 +77,14 @@ void Renderer::Impl::finishSetup(const FontFiles& fonts) {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
+void Renderer::Impl::settle() {
+    if (settled) return;
+    settled = true;
+    presenter->wait();
+}
+
 void Renderer::Impl::ready() {
+    settle();
     if (!pendingFonts) return;
     surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) sdlFail("cannot create the off-screen surface");
@@ -119,6 +127,13 @@ std::unique_ptr<Renderer> Renderer::createWindow(Atlas atlas, const WindowOption
     if (SDL_RenderSetLogicalSize(impl->renderer.get(), kLogicalWidth, kLogicalHeight) < 0)
         sdlFail("cannot set the logical size");
     impl->finishSetup(fonts);
+    // The software renderer holds no GL context, and SDL's X11 video starts Xlib for threads
+    // (XInitThreads), so its drawing and present may run on a thread of its own as long as no
+    // other call is in SDL meanwhile. Other video drivers and the GL renderers stay on the
+    // calling thread.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (impl->software && video && std::string_view(video) == "x11")
+        impl->presenter = std::make_unique<detail::PresentThread>([m = impl.get()] { m->presentNow(); });
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
     if (options.fullscreen) r->toggleFullscreen();
     return r;
@@ -134,40 +149,128 @@ const char* Renderer::driver() const {
 }
 
 void Renderer::clear(Color c) {
-    impl_->ready();
-    impl_->flush();
+    Impl& m = *impl_;
+    m.ready();
+    m.flush();
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    SDL_SetRenderDrawColor(impl_->renderer.get(), byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    if (SDL_RenderClear(impl_->renderer.get()) < 0) sdlFail("clear failed");
+    Impl::Command cmd{Impl::Command::Kind::Clear};
+    cmd.colour = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    m.record(cmd);
 }
 
-bool Renderer::setCanvas(const uint32_t* argb) {
-    impl_->ready();
-    impl_->flush();
-    if (!impl_->canvas) {
-        impl_->canvas.reset(SDL_CreateTexture(impl_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, kLogicalWidth, kLogicalHeight));
-        if (!impl_->canvas) return false;
-        SDL_SetTextureBlendMode(impl_->canvas.get(), SDL_BLENDMODE_NONE);
-    }
-    return SDL_UpdateTexture(impl_->canvas.get(), nullptr, argb, kLogicalWidth * 4) == 0;
+bool Renderer::Impl::makeCanvas() {
+    canvas.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kLogicalWidth,
+                                   kLogicalHeight));
+    if (!canvas) return false;
+    SDL_SetTextureBlendMode(canvas.get(), SDL_BLENDMODE_NONE);
+    // Painted in place, so its rows must lie back to back.
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool locked = SDL_LockTexture(canvas.get(), nullptr, &pixels, &pitch) == 0;
+    if (locked) SDL_UnlockTexture(canvas.get());
+    if (!locked || pitch != kLogicalWidth * 4) canvas.reset();
+    return canvas != nullptr;
+}
+
+bool Renderer::paintCanvas(CanvasPainter& painter) {
+    Impl& m = *impl_;
+    m.ready();
+    if (m.painter) m.run();  // a second picture in one frame: what was drawn so far gets the first
+    if (!m.canvas && !m.makeCanvas()) return false;
+    m.painter = &painter;
+    if (!m.presenter) m.paintNow();
+    return true;
+}
+
+void Renderer::Impl::paintNow() {
+    if (!painter) return;
+    CanvasPainter* p = std::exchange(painter, nullptr);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(canvas.get(), nullptr, &pixels, &pitch) < 0) sdlFail("cannot paint the canvas");
+    p->paint(static_cast<uint32_t*>(pixels));
+    SDL_UnlockTexture(canvas.get());
 }
 
 void Renderer::drawCanvas(Color bars) {
-    impl_->ready();
+    Impl& m = *impl_;
+    m.ready();
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(impl_->renderer.get(), &w, &h) < 0 || w != kLogicalWidth || h != kLogicalHeight)
+    if (SDL_GetRendererOutputSize(m.renderer.get(), &w, &h) < 0 || w != kLogicalWidth || h != kLogicalHeight)
         clear(bars);
-    impl_->flush();
-    if (impl_->canvas && SDL_RenderCopy(impl_->renderer.get(), impl_->canvas.get(), nullptr, nullptr) < 0)
-        sdlFail("drawing the canvas failed");
+    if (!m.canvas) return;
+    m.flush();
+    m.record({Impl::Command::Kind::Canvas});
+}
+
+void Renderer::Impl::record(const Command& c) {
+    commands.push_back(c);
+    if (!presenter) runCommands();  // through SDL at once, as drawn
+}
+
+void Renderer::Impl::run() {
+    flush();
+    runCommands();
+}
+
+void Renderer::Impl::runCommands() {
+    struct Forget {  // the commands are gone whether they ran or threw
+        Impl& m;
+        ~Forget() {
+            m.commands.clear();
+            m.vertices.clear();
+            m.indices.clear();
+            m.batchVertex = m.batchIndex = 0;
+            m.textsSinceRun = 0;
+        }
+    } forget{*this};
+    paintNow();
+    SDL_Renderer* r = renderer.get();
+    for (const Command& c : commands) switch (c.kind) {
+            case Command::Kind::Clear:
+                SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+                if (SDL_RenderClear(r) < 0) sdlFail("clear failed");
+                break;
+            case Command::Kind::Geometry:
+                SDL_SetTextureBlendMode(atlasTexture.get(),
+                                        c.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                if (SDL_RenderGeometry(r, atlasTexture.get(), vertices.data() + c.first, c.count,
+                                       indices.data() + c.indexFirst, c.indexCount) < 0)
+                    sdlFail("drawing failed");
+                break;
+            case Command::Kind::Clip:
+                SDL_RenderSetClipRect(r, c.clipped ? &c.rect : nullptr);
+                break;
+            case Command::Kind::Copy:
+                SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+                if (SDL_RenderCopy(r, c.texture, nullptr, &c.rect) < 0) sdlFail("drawing text failed");
+                break;
+            case Command::Kind::Canvas:
+                if (SDL_RenderCopy(r, canvas.get(), nullptr, nullptr) < 0) sdlFail("drawing the canvas failed");
+                break;
+            case Command::Kind::Pieces:
+                runPieces(c);
+                break;
+        }
+}
+
+void Renderer::Impl::presentNow() {
+    run();
+    SDL_RenderPresent(renderer.get());
 }
 
 void Renderer::present() {
-    impl_->ready();
-    impl_->flush();
-    SDL_RenderPresent(impl_->renderer.get());
+    Impl& m = *impl_;
+    m.ready();
+    if (!m.presenter) {
+        m.presentNow();
+        return;
+    }
+    m.presenter->start();
+    m.settled = false;
 }
+
+void Renderer::waitPresented() { impl_->settle(); }
 
 void Renderer::pushClip(const ScreenRect& r) {
     impl_->ready();
@@ -183,7 +286,7 @@ void Renderer::pushClip(const ScreenRect& r) {
     }
     impl_->clips.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
     // An empty clip is not handed to SDL (some versions read it as "no clip"): draws skip it.
-    if (!impl_->clippedAway()) SDL_RenderSetClipRect(impl_->renderer.get(), &impl_->clips.back());
+    if (!impl_->clippedAway()) impl_->record({Impl::Command::Kind::Clip, Blend::Alpha, true, {}, impl_->clips.back()});
 }
 
 void Renderer::popClip() {
@@ -192,13 +295,14 @@ void Renderer::popClip() {
     impl_->flush();
     impl_->clips.pop_back();
     if (impl_->clips.empty())
-        SDL_RenderSetClipRect(impl_->renderer.get(), nullptr);
+        impl_->record({Impl::Command::Kind::Clip});
     else if (!impl_->clippedAway())
-        SDL_RenderSetClipRect(impl_->renderer.get(), &impl_->clips.back());
+        impl_->record({Impl::Command::Kind::Clip, Blend::Alpha, true, {}, impl_->clips.back()});
 }
 
 Vec2 Renderer::windowToLogical(Vec2 p) const {
     if (!impl_->window) return p;
+    impl_->settle();
     float x = 0, y = 0;
     SDL_RenderWindowToLogical(impl_->renderer.get(), static_cast<int>(std::floor(p.x)),
                               static_cast<int>(std::floor(p.y)), &x, &y);
@@ -211,6 +315,7 @@ Vec2 Renderer::windowToLogical(Vec2 p) const {
 void Renderer::toggleFullscreen() {
     SDL_Window* w = impl_->window.get();
     if (!w) return;
+    impl_->settle();
     if (impl_->windowed) {
         SDL_Rect r = *impl_->windowed;
         impl_->windowed.reset();
@@ -234,6 +339,7 @@ void Renderer::toggleFullscreen() {
 double Renderer::refreshRate() const {
     SDL_DisplayMode mode;
     if (!impl_->window) return 0;
+    impl_->settle();
     const int display = SDL_GetWindowDisplayIndex(impl_->window.get());
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) < 0) return 0;
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
@@ -245,6 +351,7 @@ bool Renderer::fullscreen() const {
 
 void Renderer::sizeChanged() {
     // Letterbox and pointer mapping from the size the window really has now.
+    impl_->settle();
     if (impl_->window && SDL_RenderSetLogicalSize(impl_->renderer.get(), kLogicalWidth, kLogicalHeight) < 0)
         sdlFail("cannot set the logical size");
 }

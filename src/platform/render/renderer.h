@@ -1,6 +1,7 @@
 #pragma once
 // The 2D draw target: a 540×960 logical screen (y down) on a window or an off-screen surface,
 // drawn from one sprite atlas in batches. Both kinds run the same drawing code.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,7 +18,22 @@ struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0;  // logical pixels, y down
 };
 
+// A part of a frame (frame pixels, y down from its top-left) and the screen rectangle it covers.
+struct FramePiece {
+    AtlasRect region;
+    ScreenRect dst;
+};
+
 enum class Blend { Alpha, Additive };
+
+// Paints the canvas: kLogicalWidth × kLogicalHeight ARGB pixels, rows top first, every one set.
+class CanvasPainter {
+public:
+    virtual void paint(uint32_t* argb) = 0;
+
+protected:
+    ~CanvasPainter() = default;
+};
 
 struct WindowOptions {
     std::string title = "Swarmfront";
@@ -54,23 +70,33 @@ public:
     // pieces of a nine-slice panel.
     void drawFrameRegion(FrameId frame, const AtlasRect& region, const ScreenRect& dst, Color tint = Color::white(),
                          Blend blend = Blend::Alpha);
+    // drawFrameRegion for each of `count` pieces, their quads made when the frame's drawing runs
+    // (on the present thread where there is one): the pieces must stay put until waitPresented().
+    void drawFramePieces(FrameId frame, const FramePiece* pieces, size_t count, Color tint,
+                         Blend blend = Blend::Alpha);
     void fillRect(const ScreenRect& rect, Color color, Blend blend = Blend::Alpha);
     void drawLine(Vec2 a, Vec2 b, float width, Color color, Blend blend = Blend::Alpha);
     // Lines split at '\n'. Unchanged text reuses a cached texture.
     void drawText(std::string_view utf8, Vec2 pos, const TextStyle& style);
     Vec2 measureText(std::string_view utf8, const TextStyle& style);
 
-    // A picture of the whole screen kept off-screen for the frames it stays the same: setCanvas
-    // takes its kLogicalWidth × kLogicalHeight ARGB pixels (rows top first), drawCanvas puts it
-    // on the screen as it is, in place of a clear (bars around a letterboxed game area get
-    // `bars`). setCanvas is false where the renderer cannot hold the picture.
-    bool setCanvas(const uint32_t* argb);
+    // A picture of the whole screen kept off-screen for the frames it stays the same, put on the
+    // screen by drawCanvas as it is, in place of a clear (bars around a letterboxed game area get
+    // `bars`). paintCanvas has `painter` paint it, at once or, where the renderer presents on a
+    // thread of its own, there before the frame's drawing: what paint() reads must then stay
+    // unchanged until waitPresented(). False where the renderer cannot hold the picture.
+    bool paintCanvas(CanvasPainter& painter);
     void drawCanvas(Color bars);
 
     void pushClip(const ScreenRect& rect);  // intersected with the clip already in force
     void popClip();                         // std::logic_error without a matching pushClip
 
+    // The software window renderer on X11 records the frame's drawing and hands it to a thread of
+    // its own, which runs it through SDL and updates the window while the caller goes on; every
+    // other call (and any SDL call of the caller's, such as SDL_PollEvent: waitPresented first)
+    // waits for that, so SDL is never used by two threads.
     void present();
+    void waitPresented();  // until the last present has reached the window
 
     // What has been drawn since the last present(), so call these before presenting. The
     // screenshot holds the letterboxed game area at the output's resolution.

@@ -1,4 +1,4 @@
-// Sprites, rectangles, lines and text. Atlas quads queue into one vertex batch that goes to
+// Sprites, rectangles, lines and text. Atlas quads queue into one vertex batch that becomes one
 // SDL_RenderGeometry when the blend mode changes or something else has to draw in between.
 #include <fmt/format.h>
 
@@ -24,18 +24,43 @@ float nudged(float v) { return v - std::floor(v) < 0.5f ? v + kNudge : v - kNudg
 Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
+void pushQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, int base, const SDL_FPoint (&p)[4],
+              float u0, float v0, float u1, float v1, SDL_Color c) {
+    vertices.push_back({p[0], c, {u0, v0}});
+    vertices.push_back({p[1], c, {u1, v0}});
+    vertices.push_back({p[2], c, {u1, v1}});
+    vertices.push_back({p[3], c, {u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+}
+
+// The upright quad of a part of frame rectangle f over dst: its corners and texture coordinates.
+struct RegionQuad {
+    SDL_FPoint corners[4];
+    float u0, v0, u1, v1;
+    RegionQuad(const AtlasRect& f, const AtlasRect& region, const ScreenRect& dst, float texelU, float texelV)
+        : corners{{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}} {
+        const float x = float(f.x + region.x), y = float(f.y + region.y);
+        u0 = x * texelU;
+        v0 = y * texelV;
+        u1 = (x + region.w) * texelU;
+        v1 = (y + region.h) * texelV;
+    }
+};
+
+bool drawn(const AtlasRect& region, const ScreenRect& dst) { return dst.w > 0 && dst.h > 0 && region.w > 0 && region.h > 0; }
+
 }  // namespace
 
 void Renderer::Impl::flush() {
-    if (vertices.empty()) return;
-    SDL_SetTextureBlendMode(atlasTexture.get(),
-                            batchBlend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    const int rc =
-        SDL_RenderGeometry(renderer.get(), atlasTexture.get(), vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
-    vertices.clear();
-    indices.clear();
-    if (rc < 0) throw RenderError(fmt::format("drawing failed: {}", SDL_GetError()));
+    if (vertices.size() == batchVertex) return;
+    Command c{Command::Kind::Geometry, batchBlend};
+    c.first = int(batchVertex);
+    c.count = int(vertices.size() - batchVertex);
+    c.indexFirst = int(batchIndex);
+    c.indexCount = int(indices.size() - batchIndex);
+    record(c);
+    batchVertex = vertices.size();
+    batchIndex = indices.size();
 }
 
 // corners: where the texture rectangle's top-left, top-right, bottom-right and bottom-left go.
@@ -53,12 +78,7 @@ void Renderer::Impl::quad(SDL_FPoint (&p)[4], float u0, float v0, float u1, floa
             v1 += texelV;
         }
     }
-    const int base = static_cast<int>(vertices.size());
-    vertices.push_back({p[0], c, {u0, v0}});
-    vertices.push_back({p[1], c, {u1, v0}});
-    vertices.push_back({p[2], c, {u1, v1}});
-    vertices.push_back({p[3], c, {u0, v1}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    pushQuad(vertices, indices, static_cast<int>(vertices.size() - batchVertex), p, u0, v0, u1, v1, c);
 }
 
 void Renderer::drawSprite(FrameId id, Vec2 pivotPos, Vec2 size, float angleDeg, bool flipX, bool flipY, Color tint,
@@ -95,12 +115,42 @@ void Renderer::drawFrameRegion(FrameId id, const AtlasRect& region, const Screen
     m.ready();
     if (id >= m.atlas.frameCount())
         throw RenderError(fmt::format("drawFrameRegion: frame {} is not in the atlas ({} frames)", id, m.atlas.frameCount()));
-    if (m.clippedAway() || dst.w <= 0 || dst.h <= 0 || region.w <= 0 || region.h <= 0) return;
-    const AtlasRect& f = m.atlas.frame(id).rect;
-    const float u0 = float(f.x + region.x), v0 = float(f.y + region.y);
-    SDL_FPoint corners[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
-    m.quad(corners, u0 * m.texelU, v0 * m.texelV, (u0 + region.w) * m.texelU, (v0 + region.h) * m.texelV, toSdl(tint),
-           blend, true);
+    if (m.clippedAway() || !drawn(region, dst)) return;
+    RegionQuad q(m.atlas.frame(id).rect, region, dst, m.texelU, m.texelV);
+    m.quad(q.corners, q.u0, q.v0, q.u1, q.v1, toSdl(tint), blend, true);
+}
+
+void Renderer::drawFramePieces(FrameId id, const FramePiece* pieces, size_t count, Color tint, Blend blend) {
+    Impl& m = *impl_;
+    m.ready();
+    if (id >= m.atlas.frameCount())
+        throw RenderError(fmt::format("drawFramePieces: frame {} is not in the atlas ({} frames)", id, m.atlas.frameCount()));
+    if (m.clippedAway() || count == 0) return;
+    m.flush();
+    Impl::Command c{Impl::Command::Kind::Pieces, blend};
+    c.colour = toSdl(tint);
+    c.pieces = pieces;
+    c.count = static_cast<int>(count);
+    c.frame = id;
+    m.record(c);
+}
+
+// The quads drawFrameRegion would have queued, as one batch.
+void Renderer::Impl::runPieces(const Command& c) {
+    pieceVertices.clear();
+    pieceIndices.clear();
+    const AtlasRect& f = atlas.frame(c.frame).rect;
+    for (const FramePiece* p = c.pieces; p != c.pieces + c.count; ++p) {
+        if (!drawn(p->region, p->dst)) continue;
+        RegionQuad q(f, p->region, p->dst, texelU, texelV);
+        pushQuad(pieceVertices, pieceIndices, static_cast<int>(pieceVertices.size()), q.corners, q.u0, q.v0, q.u1, q.v1,
+                 c.colour);
+    }
+    if (pieceVertices.empty()) return;
+    SDL_SetTextureBlendMode(atlasTexture.get(), c.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(renderer.get(), atlasTexture.get(), pieceVertices.data(), static_cast<int>(pieceVertices.size()),
+                           pieceIndices.data(), static_cast<int>(pieceIndices.size())) < 0)
+        throw RenderError(fmt::format("drawing failed: {}", SDL_GetError()));
 }
 
 // Solid shapes sample the inside of the white frame, away from its transparent gutter. Rectangles
@@ -140,15 +190,20 @@ void Renderer::drawText(std::string_view utf8, Vec2 pos, const TextStyle& style)
     m.ready();
     if (m.clippedAway() || utf8.empty()) return;
     m.flush();
+    // The cache drops the block used longest ago, so it can drop one a recorded command draws
+    // only once it has served more blocks than it holds: those commands run first.
+    if (m.textsSinceRun == int(detail::TextRenderer::kBlockCapacity)) m.run();
+    ++m.textsSinceRun;
     const detail::TextBlock& b = m.text->block(utf8, style);
     if (!b.texture) return;
     const float shift = style.align == TextAlign::Left     ? 0.0f
                         : style.align == TextAlign::Centre ? b.w * 0.5f
                                                            : float(b.w);
-    const SDL_Rect dst{static_cast<int>(std::lround(pos.x - shift)), static_cast<int>(std::lround(pos.y)), b.w, b.h};
-    SDL_SetTextureAlphaMod(b.texture.get(), toByte(style.color.a));
-    if (SDL_RenderCopy(m.renderer.get(), b.texture.get(), nullptr, &dst) < 0)
-        throw RenderError(fmt::format("drawing text failed: {}", SDL_GetError()));
+    Impl::Command c{Impl::Command::Kind::Copy};
+    c.texture = b.texture.get();
+    c.colour.a = toByte(style.color.a);
+    c.rect = {static_cast<int>(std::lround(pos.x - shift)), static_cast<int>(std::lround(pos.y)), b.w, b.h};
+    m.record(c);
 }
 
 Vec2 Renderer::measureText(std::string_view utf8, const TextStyle& style) {

@@ -26,7 +26,7 @@ SDL_Rect toOutput(SDL_Renderer* renderer, const SDL_Rect& r) {
 
 void Renderer::saveScreenshot(const std::filesystem::path& path) {
     impl_->ready();
-    impl_->flush();
+    impl_->run();
     SDL_Renderer* r = impl_->renderer.get();
     const SDL_Rect area = toOutput(r, {0, 0, kLogicalWidth, kLogicalHeight});
     // No alpha channel: a screen is opaque whatever the clear colour's alpha was.
@@ -43,7 +43,7 @@ Rgba8 Renderer::readPixel(int x, int y) {
         throw RenderError(
             fmt::format("readPixel: ({}, {}) is outside the {}x{} screen", x, y, kLogicalWidth, kLogicalHeight));
     impl_->ready();
-    impl_->flush();
+    impl_->run();
     SDL_Rect px = toOutput(impl_->renderer.get(), {x, y, 1, 1});
     // Sample the middle of the output pixels that one logical pixel covers.
     px = {px.x + px.w / 2, px.y + px.h / 2, 1, 1};

@@ -188,8 +188,11 @@ Vec2 TextRenderer::measure(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) return {0, 0};
     const TextKeyView key = keyOf(utf8, style);
     if (auto* b = blocks_.find(key)) return {float(b->w), float(b->h)};
+    if (auto* size = sizes_.find(key)) return *size;
     const Layout& lay = layout(utf8, key);
-    return {float(lay.w), float(lay.h)};
+    TextKey owned{std::string(utf8), key};
+    owned.rest.text = {};
+    return sizes_.insert(std::move(owned), {float(lay.w), float(lay.h)});
 }
 
 }  // namespace sf::detail

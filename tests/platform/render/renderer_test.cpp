@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "picture_painter.h"
 #include "sheet_builders.h"
 
 namespace sf {
@@ -217,11 +218,11 @@ TEST_F(HeadlessRenderer, ClipAppliesToRotatedSprites) {
 // The canvas's picture comes back on later frames as it was given, covering whatever the screen
 // held, and later draws land on top of it.
 TEST_F(HeadlessRenderer, TheCanvasKeepsItsPictureAcrossFrames) {
-    std::vector<uint32_t> picture(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, 0xff0000ffu);
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 50; ++x) picture[size_t(y) * Renderer::kLogicalWidth + size_t(x)] = 0xff804020u;
-    ASSERT_TRUE(r->setCanvas(picture.data()));
-    picture.assign(picture.size(), 0);  // taken as a copy
+    testing_sheets::PicturePainter painter(0xff0000ffu);
+    painter.set(0, 0, 50, 50, 0xff804020u);
+    ASSERT_TRUE(r->paintCanvas(painter));
+    EXPECT_EQ(painter.paints, 1) << "painted at once: there is no present thread";
+    painter.picture.assign(painter.picture.size(), 0);  // kept by the renderer, not read again
     EXPECT_EQ(r->readPixel(25, 25), kBlack) << "the screen is not drawn on meanwhile";
     for (int frame = 0; frame < 2; ++frame) {
         r->fillRect({0, 0, 540, 960}, {0, 1, 0, 1});  // covered by the canvas, not blended with it
@@ -232,6 +233,28 @@ TEST_F(HeadlessRenderer, TheCanvasKeepsItsPictureAcrossFrames) {
         EXPECT_EQ(r->readPixel(95, 5), kWhite) << frame;
         r->present();
     }
+    EXPECT_EQ(painter.paints, 1);
+}
+
+// Pieces drawn as one later batch land exactly where drawFrameRegion puts them, in their tint and
+// under the clip in force; empty ones draw nothing.
+TEST_F(HeadlessRenderer, FramePiecesDrawLikeFrameRegions) {
+    auto other = Renderer::createHeadless(Atlas(r->atlas()));
+    const std::vector<FramePiece> pieces = {{{0, 0, 2, 2}, {10.5f, 20, 37, 16}},
+                                            {{1, 3, 3, 1}, {200, 300, 90, 7.5f}},
+                                            {{2, 2, 2, 2}, {50, 50, 0, 40}},
+                                            {{0, 0, 4, 4}, {-20, 500, 600, 100}}};
+    const Color tint{1, 0.5f, 0.25f, 0.75f};
+    for (Renderer* each : {r.get(), other.get()}) {
+        each->clear({0, 0.2f, 0, 1});
+        each->pushClip({0, 0, 540, 560});
+    }
+    for (const FramePiece& p : pieces) r->drawFrameRegion(grid, p.region, p.dst, tint, Blend::Additive);
+    other->drawFramePieces(grid, pieces.data(), pieces.size(), tint, Blend::Additive);
+    for (int y = 0; y < 620; y += 3)
+        for (int x = 0; x < 540; x += 3) ASSERT_EQ(other->readPixel(x, y), r->readPixel(x, y)) << x << "," << y;
+    EXPECT_NE(other->readPixel(20, 25), (Rgba8{0, 51, 0, 255}));
+    EXPECT_EQ(other->readPixel(270, 580), (Rgba8{0, 51, 0, 255})) << "clipped";
 }
 
 TEST_F(HeadlessRenderer, BadArgumentsAreErrorsNotCrashes) {

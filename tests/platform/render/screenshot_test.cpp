@@ -5,6 +5,7 @@
 
 #include "platform/render/detail/sdl_ptr.h"
 #include "platform/render/renderer.h"
+#include "picture_painter.h"
 #include "sheet_builders.h"
 
 namespace sf {
@@ -63,8 +64,8 @@ TEST(Screenshot, AnyFirstCallFindsABlankOffScreenTarget) {
     sprite->drawSprite(*sprite->atlas().findFrame("grid"), {270, 480}, {40, 40});
     EXPECT_EQ(sprite->readPixel(250 + 5, 460 + 35), testing_sheets::distinct(0, 0, 3));
     auto canvas = fresh();  // the backdrop's picture, the first thing a drawn frame sends
-    std::vector<uint32_t> blue(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, 0xff0000ffu);
-    ASSERT_TRUE(canvas->setCanvas(blue.data()));
+    testing_sheets::PicturePainter blue(0xff0000ffu);
+    ASSERT_TRUE(canvas->paintCanvas(blue));
     canvas->drawCanvas({0, 0, 0, 1});
     EXPECT_EQ(canvas->readPixel(300, 300), (Rgba8{0, 0, 255, 255}));
 }

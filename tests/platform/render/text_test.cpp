@@ -122,6 +122,12 @@ TEST_F(HeadlessText, SizeBoldAndAlphaChangeWhatIsDrawn) {
     EXPECT_NEAR(b.x / s.x, 2.0, 0.2);
     EXPECT_NEAR(b.y / s.y, 2.0, 0.2);
     EXPECT_GT(w.x, s.x);
+    for (int again = 0; again < 2; ++again) {  // measured sizes are kept apart by style and text
+        EXPECT_EQ(r->measureText("Hello", big), b);
+        EXPECT_EQ(r->measureText("Hello", small), s);
+        EXPECT_EQ(r->measureText("Hello", bold), w);
+        EXPECT_LT(r->measureText("Hell", small).x, s.x);
+    }
 
     TextStyle faded = big;
     faded.color.a = 0.5f;

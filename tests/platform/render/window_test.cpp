@@ -10,10 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/detail/sdl_ptr.h"
 #include "platform/render/renderer.h"
+#include "picture_painter.h"
 #include "sheet_builders.h"
 
 extern char** environ;
@@ -130,18 +133,91 @@ TEST_P(WindowRenderer, DrawsTheSamePixelsAsTheOffScreenTarget) {
     EXPECT_EQ(r->readPixel(270, 511), (Rgba8{0, 0, 0, 255}));
 }
 
-TEST_P(WindowRenderer, TheCanvasComesBackOnLaterFrames) {
-    std::vector<uint32_t> picture(size_t(Renderer::kLogicalWidth) * Renderer::kLogicalHeight, 0xff0000ffu);
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 50; ++x) picture[size_t(y) * Renderer::kLogicalWidth + size_t(x)] = 0xffff0000u;
-    ASSERT_TRUE(r->setCanvas(picture.data()));
-    for (int frame = 0; frame < 2; ++frame) {
+// The frame's drawing, the canvas's painting with it, runs on the software renderer's present
+// thread, and at once on the GL one's calling thread; either way the frame that asked for the canvas shows
+// it, read back before or after the present, and later frames keep it without painting again.
+TEST_P(WindowRenderer, TheCanvasShowsInTheFrameThatPaintsItAndComesBackLater) {
+    testing_sheets::PicturePainter painter(0xff0000ffu);
+    painter.set(0, 0, 50, 50, 0xffff0000u);
+    std::thread::id paintedOn;
+    struct Spy final : CanvasPainter {
+        testing_sheets::PicturePainter& inner;
+        std::thread::id& on;
+        Spy(testing_sheets::PicturePainter& p, std::thread::id& t) : inner(p), on(t) {}
+        void paint(uint32_t* argb) override {
+            on = std::this_thread::get_id();
+            inner.paint(argb);
+        }
+    } spy(painter, paintedOn);
+    ASSERT_TRUE(r->paintCanvas(spy));
+    r->drawCanvas({0, 0, 0, 1});
+    r->fillRect({100, 0, 10, 10}, {0, 1, 0, 1});
+    EXPECT_EQ(painter.paints, *GetParam() ? 1 : 0) << "at once, or when the present runs the frame";
+    r->present();
+    r->waitPresented();
+    ASSERT_EQ(painter.paints, 1);
+    EXPECT_EQ(paintedOn != std::this_thread::get_id(), !*GetParam()) << "on the present thread for software";
+    for (int frame = 0; frame < 3; ++frame) {
         r->clear({0, 0, 0, 1});
         r->drawCanvas({0, 0, 0, 1});
         EXPECT_EQ(r->readPixel(25, 25), (Rgba8{255, 0, 0, 255})) << frame;
         EXPECT_EQ(r->readPixel(300, 300), (Rgba8{0, 0, 255, 255})) << frame;
+        EXPECT_EQ(r->readPixel(105, 5), (Rgba8{0, 0, 255, 255})) << frame << ": the last frame's draws are gone";
         r->present();
     }
+    painter.set(0, 0, 50, 50, 0xff00ff00u);  // read back before its present: painted there and then
+    ASSERT_TRUE(r->paintCanvas(painter));
+    r->drawCanvas({0, 0, 0, 1});
+    EXPECT_EQ(r->readPixel(25, 25), (Rgba8{0, 255, 0, 255}));
+    r->present();
+    EXPECT_EQ(painter.paints, 2);
+}
+
+// A frame drawing more text blocks than the cache keeps drops blocks it drew earlier: what was
+// recorded with them has gone through SDL by then.
+TEST_P(WindowRenderer, TextTheCacheDropsWithinAFrameIsStillDrawn) {
+    testing_sheets::PicturePainter painter(0xff0000ffu);
+    ASSERT_TRUE(r->paintCanvas(painter));
+    r->drawCanvas({0, 0, 0, 1});
+    TextStyle style;
+    style.size = 12;
+    for (int i = 0; i < 300; ++i)
+        r->drawText(std::to_string(i), {float(i % 20) * 25, 600.0f + float(i / 20) * 16}, style);
+    int ink = 0;  // the first block, "0", white on blue
+    for (int y = 600; y < 616; ++y)
+        for (int x = 0; x < 12; ++x) ink += r->readPixel(x, y).r > 128;
+    EXPECT_GT(ink, 3);
+    EXPECT_EQ(r->readPixel(300, 300), (Rgba8{0, 0, 255, 255}));
+    r->present();
+}
+
+// Frames handed to the present thread back to back, through a resize and a minimise (its window
+// surface made anew between presents), and the renderer gone with one under way.
+TEST_P(WindowRenderer, PresentsBackToBackThroughResizesAndClosesWithAPresentUnderWay) {
+    testing_sheets::PicturePainter painter(0xff204060u);
+    SDL_Window* window = newestWindow();
+    ASSERT_NE(window, nullptr);
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame % 5 == 0) {
+            ASSERT_TRUE(r->paintCanvas(painter));
+        }
+        if (frame == 10 || frame == 20) {
+            r->waitPresented();  // SDL is the caller's again
+            if (frame == 10) SDL_SetWindowSize(window, 1080, 960);
+            else SDL_MinimizeWindow(window);
+            pumpFor(200);
+            r->sizeChanged();
+        }
+        r->drawCanvas({0, 0, 0, 1});
+        r->drawSprite(grid, {float(10 * frame), 100}, {32, 32});
+        r->present();
+    }
+    EXPECT_EQ(r->windowToLogical({280, 20}), (Vec2{10, 20})) << "letterboxed in the wider window";
+    r->drawCanvas({0, 0, 0, 1});
+    EXPECT_EQ(r->readPixel(400, 400), (Rgba8{0x20, 0x40, 0x60, 255}));
+    r->present();
+    r.reset();
+    EXPECT_EQ(painter.paints, 6);
 }
 
 TEST_P(WindowRenderer, LetterboxesAWideWindowAndMapsPointsBack) {

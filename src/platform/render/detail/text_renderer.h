@@ -92,6 +92,9 @@ private:
     FontFiles files_;
     LruCache<FontKey, SdlPtr<TTF_Font>, FontKey, FontKeyHash> fonts_{kFontCapacity};
     LruCache<TextKey, TextBlock, TextKeyView, TextKeyHash> blocks_{kBlockCapacity};
+    // Sizes of text measured in another style than it is drawn in: shaping it costs the UI's
+    // frame more than the rest of its text.
+    LruCache<TextKey, Vec2, TextKeyView, TextKeyHash> sizes_{kBlockCapacity};
     std::string scratch_;
     Layout layout_;
 };
