@@ -125,7 +125,6 @@ void MoveToStart::parseXML() {
     std::optional<Vec2> spot;
     if (_mStates == mState::diveIn && originalPos) spot = originalPos->position().xy();
     readEntryPath(xmlRawFile, xmlFileToUse, entity().position().x, spot, vlist);
-    waypoints1 = vlist;
 }
 
 Routine MoveToStart::diveIn() {
@@ -134,7 +133,7 @@ Routine MoveToStart::diveIn() {
     Ref<MoveToStart> self = this;
     if (_mStates == mState::diveIn && catmull) {
         playSound("bzzzz");
-        flyPath(entity(), waypoints1, speed, 0.025f).onComplete([self] {
+        flyPath(entity(), vlist, speed, 0.025f).onComplete([self] {
             MoveToStart* m = self.get();
             if (!m) return;
             m->candive = true;
@@ -149,7 +148,7 @@ Routine MoveToStart::diveIn() {
         });
     } else if (_mStates == mState::diveDiscard) {
         playSound("bzzzz");
-        flyPath(entity(), waypoints1, speed, 0.001f).onWaypointChange([self](int index) {
+        flyPath(entity(), vlist, speed, 0.001f).onWaypointChange([self](int index) {
             if (MoveToStart* m = self.get()) m->discardOnWaypoint(index);
         });
     }

@@ -34,7 +34,6 @@ public:
     Ref<enemyFire> EnemyFire;
     Ref<enemieDamage> enemyDamage;
     std::vector<Vec3> waypoints;   // own bonus path (with norandombonuspath)
-    std::vector<Vec3> waypoints1;  // the entry path as read
     bool candive = false;
     bool letMove = false;
     bool dive = false;
@@ -44,7 +43,7 @@ public:
     std::vector<TextResource> xmlRawFile;
     int xmlFileToUse = 0;
     bool norandombonuspath = false;
-    std::vector<Vec3> vlist;
+    std::vector<Vec3> vlist;  // the entry path as read
     float timer = 0;
     Ref<CapturePlayer> capturePlayer;  // the tractor beam of an "e1"
 
