@@ -37,6 +37,14 @@ constexpr float kReadyDelay = 2.75f;
 constexpr Vec3 kLookForward{0, 0, 1};
 constexpr Vec3 kLookUp{1, 0, 0};
 constexpr int kPathResolution = 3;
+// The flight off the field of an entrant that is not staying, for each half of the field: shared
+// by every entrant rather than copied into each.
+const std::vector<Vec3> kDiscardRight{{1.306877f, 0.6411318f, 0}, {1.892438f, -1.01796f, 0},
+                                      {2.478f, 0.153164f, 0},     {0.8189087f, 1.251091f, 0},
+                                      {-0.05943358f, -0.7739757f, 0}, {2.502398f, -4.946102f, 0}};
+const std::vector<Vec3> kDiscardLeft{{-1.306877f, 0.6411318f, 0}, {-1.892438f, -1.01796f, 0},
+                                     {-2.478f, 0.153164f, 0},     {-0.8189087f, 1.251091f, 0},
+                                     {0.05943358f, -0.7739757f, 0}, {-2.502398f, -4.946102f, 0}};
 
 bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
 
@@ -117,7 +125,6 @@ void MoveToStart::parseXML() {
     std::optional<Vec2> spot;
     if (_mStates == mState::diveIn && originalPos) spot = originalPos->position().xy();
     readEntryPath(xmlRawFile, xmlFileToUse, entity().position().x, spot, vlist);
-    waypoints1 = vlist;
 }
 
 Routine MoveToStart::diveIn() {
@@ -126,7 +133,7 @@ Routine MoveToStart::diveIn() {
     Ref<MoveToStart> self = this;
     if (_mStates == mState::diveIn && catmull) {
         playSound("bzzzz");
-        flyPath(entity(), waypoints1, speed, 0.025f).onComplete([self] {
+        flyPath(entity(), vlist, speed, 0.025f).onComplete([self] {
             MoveToStart* m = self.get();
             if (!m) return;
             m->candive = true;
@@ -141,7 +148,7 @@ Routine MoveToStart::diveIn() {
         });
     } else if (_mStates == mState::diveDiscard) {
         playSound("bzzzz");
-        flyPath(entity(), waypoints1, speed, 0.001f).onWaypointChange([self](int index) {
+        flyPath(entity(), vlist, speed, 0.001f).onWaypointChange([self](int index) {
             if (MoveToStart* m = self.get()) m->discardOnWaypoint(index);
         });
     }
@@ -150,7 +157,7 @@ Routine MoveToStart::diveIn() {
 
 void MoveToStart::discardOnWaypoint(int waypointIndex) {
     if (waypointIndex != 4) return;
-    const auto& path = entity().localPosition().x > 0 ? discardpath1 : discardpath2;
+    const auto& path = entity().localPosition().x > 0 ? kDiscardRight : kDiscardLeft;
     // The entry tween runs on underneath; the one started last governs the position.
     Ref<Entity> self = &entity();
     flyPath(entity(), path, speed, 0.001f).onComplete([self] {

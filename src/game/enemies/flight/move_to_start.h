@@ -34,13 +34,6 @@ public:
     Ref<enemyFire> EnemyFire;
     Ref<enemieDamage> enemyDamage;
     std::vector<Vec3> waypoints;   // own bonus path (with norandombonuspath)
-    std::vector<Vec3> waypoints1;  // the entry path as read
-    std::vector<Vec3> discardpath1{{1.306877f, 0.6411318f, 0}, {1.892438f, -1.01796f, 0},
-                                   {2.478f, 0.153164f, 0},     {0.8189087f, 1.251091f, 0},
-                                   {-0.05943358f, -0.7739757f, 0}, {2.502398f, -4.946102f, 0}};
-    std::vector<Vec3> discardpath2{{-1.306877f, 0.6411318f, 0}, {-1.892438f, -1.01796f, 0},
-                                   {-2.478f, 0.153164f, 0},     {-0.8189087f, 1.251091f, 0},
-                                   {0.05943358f, -0.7739757f, 0}, {-2.502398f, -4.946102f, 0}};
     bool candive = false;
     bool letMove = false;
     bool dive = false;
@@ -50,7 +43,7 @@ public:
     std::vector<TextResource> xmlRawFile;
     int xmlFileToUse = 0;
     bool norandombonuspath = false;
-    std::vector<Vec3> vlist;
+    std::vector<Vec3> vlist;  // the entry path as read
     float timer = 0;
     Ref<CapturePlayer> capturePlayer;  // the tractor beam of an "e1"
 

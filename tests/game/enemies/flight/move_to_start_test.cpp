@@ -59,7 +59,7 @@ TEST_F(FormationEntry, EntryPathIsReadForTheEnemysSideAndEndsOnItsSpot) {
         frames(1);
         std::vector<Vec3> want = entryPoints(c.sign);
         want.push_back(c.spot);
-        EXPECT_EQ(m->waypoints1, want);
+        EXPECT_EQ(m->vlist, want);
         ASSERT_TRUE(m->originalPos);
         EXPECT_EQ(m->originalPos->position(), c.spot);
     }
@@ -79,7 +79,7 @@ TEST_F(FormationEntry, AFaultyChosenPathFallsBackToTheFirstOfTheList) {
     frames(1);
     std::vector<Vec3> want = entryPoints(1);
     want.push_back({-1, 4, 0});  // Spot0
-    EXPECT_EQ(m->waypoints1, want);
+    EXPECT_EQ(m->vlist, want);
 }
 
 TEST_F(FormationEntry, DiveInFliesThePathThenBecomesReadyAndHomes) {
@@ -202,7 +202,7 @@ TEST_F(FormationEntry, DiscardBreaksOffAtWaypointFourAndIsDestroyedAtTheEnd) {
         e->setActive(true);
         Ref<Entity> alive = e;
         frames(1);
-        EXPECT_EQ(m->waypoints1.size(), 5u) << "no end point in this mode";
+        EXPECT_EQ(m->vlist.size(), 5u) << "no end point in this mode";
         Vec3 last = e->position();
         until([&] {
             if (alive && !alive->isDestroying()) last = alive->position();
@@ -247,7 +247,6 @@ TEST_F(FormationEntry, TheCacheCopyLooksNothingUpReadsNoPathAndStartsNoRoutine) 
     seconds(2);
     EXPECT_FALSE(m->originalPos);
     EXPECT_TRUE(m->vlist.empty());
-    EXPECT_TRUE(m->waypoints1.empty());
     EXPECT_FLOAT_EQ(m->speed, 1) << "not scaled";
     EXPECT_TRUE(m->candive) << "left as the scene set it";
     EXPECT_FALSE(m->atk);
