@@ -15,8 +15,7 @@ void Entity::markDirty() {
     for (Entity* c : children_) c->markDirty();
 }
 
-void Entity::updateWorld() const {
-    if (!dirty_) return;
+void Entity::recomputeWorld() const {
     if (parent_) {
         parent_->updateWorld();
         worldRot_ = parent_->worldRot_ * localRot_;
@@ -38,9 +37,6 @@ void Entity::setLocalPosition(Vec3 p) { localPos_ = p; touch(); }
 void Entity::setLocalRotation(Quat q) { localRot_ = q; touch(); }
 void Entity::setLocalScale(Vec3 s) { localScale_ = s; touch(); }
 
-Vec3 Entity::position() const { updateWorld(); return worldPos_; }
-Quat Entity::rotation() const { updateWorld(); return worldRot_; }
-Vec3 Entity::lossyScale() const { updateWorld(); return worldScale_; }
 
 static Vec3 safeDiv(Vec3 a, Vec3 b) {
     return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};

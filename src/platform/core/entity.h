@@ -38,13 +38,14 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);
 
-    Vec3 position() const;
+    // Inline: read for every entity by several passes a frame, and almost always up to date.
+    Vec3 position() const { updateWorld(); return worldPos_; }
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { updateWorld(); return worldRot_; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().toEuler(); }
     void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { updateWorld(); return worldScale_; }
     void translate(Vec3 d) { setPosition(position() + d); }
 
     Vec3 up() const { return rotation().rotate({0, 1, 0}); }
@@ -119,7 +120,10 @@ private:
     explicit Entity(World& w) : world_(&w) {}
     void markDirty();
     void touch();  // own local values changed
-    void updateWorld() const;
+    void updateWorld() const {
+        if (dirty_) recomputeWorld();
+    }
+    void recomputeWorld() const;
     void refreshActive(bool parentActive);
 
     World* world_;

@@ -224,15 +224,27 @@ void World::removeFromRoots(Entity* e) {
 
 // --- searches ----------------------------------------------------------------------------
 
+// As views: most entities have no tag or one of another length, which the length tells apart
+// before any characters are compared (a string's own comparison always compares them).
+static bool hasTag(const Entity& e, std::string_view tag) { return std::string_view(e.tag) == tag; }
+
 Entity* World::findWithTag(std::string_view tag) const {
     for (Entity* e : entities_)
-        if (e->activeInHierarchy_ && e->tag == tag) return e;
+        if (e->activeInHierarchy_ && hasTag(*e, tag)) return e;
     return nullptr;
+}
+
+bool World::anyWithTags(std::span<const std::string_view> tags) const {
+    for (Entity* e : entities_)
+        if (e->activeInHierarchy_)
+            for (std::string_view t : tags)
+                if (hasTag(*e, t)) return true;
+    return false;
 }
 
 void World::findAllWithTag(std::string_view tag, std::vector<Entity*>& out) const {
     for (Entity* e : entities_)
-        if (e->activeInHierarchy_ && e->tag == tag) out.push_back(e);
+        if (e->activeInHierarchy_ && hasTag(*e, tag)) out.push_back(e);
 }
 
 void World::findAllWithTags(std::span<const std::string_view> tags, std::span<std::vector<Entity*>* const> out) const {
@@ -240,7 +252,7 @@ void World::findAllWithTags(std::span<const std::string_view> tags, std::span<st
     for (Entity* e : entities_) {
         if (!e->activeInHierarchy_) continue;
         for (size_t i = 0; i < tags.size(); ++i)
-            if (e->tag == tags[i]) out[i]->push_back(e);
+            if (hasTag(*e, tags[i])) out[i]->push_back(e);
     }
 }
 

@@ -110,6 +110,8 @@ public:
     // Several tags in one pass: out[i] gets what findAllWithTag(tags[i], *out[i]) would add.
     void findAllWithTags(std::span<const std::string_view> tags, std::span<std::vector<Entity*>* const> out) const;
     bool anyWithTag(std::string_view tag) const { return findWithTag(tag) != nullptr; }
+    // Whether an active entity has any of the tags: one pass where asking for each would make several.
+    bool anyWithTags(std::span<const std::string_view> tags) const;
     Entity* find(std::string_view nameOrPath) const;
     template <class T>
     T* findObjectOfType() const {
