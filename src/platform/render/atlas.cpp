@@ -54,7 +54,10 @@ Atlas Atlas::build(const std::vector<SpriteSheet>& sheets) {
         if (atlas.sprites_.contains(s->name)) throw SpriteError(fmt::format("duplicate sprite '{}'", s->name));
         std::vector<AtlasAnim> anims;
         for (const auto& a : s->anims) {
-            AtlasAnim anim{a.name, a.fps, a.loop, {}};
+            AtlasAnim anim;
+            anim.name = a.name;
+            anim.fps = a.fps;
+            anim.loop = a.loop;
             // A name with a colon is never found (findAnim splits at the first), so never named.
             if (s->name.find(':') == std::string::npos) {
                 anim.ref = s->name + ":" + a.name;
