@@ -1,6 +1,7 @@
 #include "platform/core/entity.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "platform/core/check.h"
 #include "platform/core/world.h"
@@ -8,6 +9,16 @@
 namespace sf {
 
 Entity::~Entity() = default;
+
+EntityTag& EntityTag::operator=(std::string_view tag) {
+    if (std::string_view(value_) == tag) return *this;
+    if (owner_.attached_) owner_.world_->unindexTag(owner_);
+    value_.assign(tag);
+    if (owner_.attached_) owner_.world_->indexTag(owner_);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const EntityTag& t) { return out << t.str(); }
 
 void Entity::markDirty() {
     if (dirty_) return;  // children of a dirty entity are dirty already

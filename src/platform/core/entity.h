@@ -1,5 +1,6 @@
 #pragma once
 // An Entity: name, tag, active flag, a transform in a parent/child hierarchy, and components.
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,11 +12,32 @@
 namespace sf {
 
 class World;
+class Entity;
+
+// An entity's tag, a string whose changes the world's tag index follows: a search by tag goes
+// over the entities with that tag, not over every entity.
+class EntityTag {
+public:
+    explicit EntityTag(Entity& owner) : owner_(owner) {}
+    EntityTag(const EntityTag&) = delete;
+    EntityTag& operator=(const EntityTag& other) { return *this = std::string_view(other.value_); }
+    EntityTag& operator=(std::string_view tag);
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    operator std::string_view() const { return value_; }
+    bool empty() const { return value_.empty(); }
+    friend bool operator==(const EntityTag& a, std::string_view b) { return std::string_view(a.value_) == b; }
+    friend std::ostream& operator<<(std::ostream& out, const EntityTag& t);
+
+private:
+    Entity& owner_;
+    std::string value_;
+};
 
 class Entity : public Object {
 public:
     std::string name;
-    std::string tag;
+    EntityTag tag{*this};
 
     World& world() const { return *world_; }
 
@@ -117,6 +139,7 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class EntityTag;
     explicit Entity(World& w) : world_(&w) {}
     void markDirty();
     void touch();  // own local values changed
