@@ -225,10 +225,6 @@ void World::removeFromRoots(Entity* e) {
 
 // --- searches ----------------------------------------------------------------------------
 
-// The walk an empty tag needs (untagged entities are under no tag), where the length tells
-// most entities apart before any characters are compared.
-static bool hasTag(const Entity& e, std::string_view tag) { return std::string_view(e.tag.str()) == tag; }
-
 const std::vector<Entity*>* World::taggedWith(std::string_view tag) const {
     for (const Tagged& t : tagged_)
         if (std::string_view(t.tag) == tag) return &t.entities;
@@ -256,9 +252,9 @@ void World::unindexTag(Entity& e) {
 }
 
 Entity* World::findWithTag(std::string_view tag) const {
-    if (tag.empty()) {
+    if (tag.empty()) {  // untagged entities are under no tag: they are walked to
         for (Entity* e : entities_)
-            if (e->activeInHierarchy_ && hasTag(*e, tag)) return e;
+            if (e->activeInHierarchy_ && e->tag.empty()) return e;
         return nullptr;
     }
     Entity* first = nullptr;
@@ -283,7 +279,7 @@ bool World::anyWithTags(std::span<const std::string_view> tags) const {
 void World::findAllWithTag(std::string_view tag, std::vector<Entity*>& out) const {
     if (tag.empty()) {
         for (Entity* e : entities_)
-            if (e->activeInHierarchy_ && hasTag(*e, tag)) out.push_back(e);
+            if (e->activeInHierarchy_ && e->tag.empty()) out.push_back(e);
         return;
     }
     const size_t from = out.size();
