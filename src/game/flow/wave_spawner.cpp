@@ -25,6 +25,7 @@ namespace {
 constexpr double kFreshSceneSeconds = 5;  // a level started this soon after its scene loaded...
 constexpr double kFreshSceneDelay = 3;    // ...waits this long before its first wave
 constexpr float kAliveRestart = 2;
+constexpr std::string_view kAliveTags[] = {"invaders", "bonusRound"};  // a wave is over without these
 
 // When the running scene was loaded, on the game clock, as the sequencers see it. There is no
 // scene clock to ask, so the scene is told by the top-level entity that holds the level (the
@@ -117,7 +118,7 @@ bool waveSpawner::EnemyIsAlive() {
         waveCountDown = searchCountDown = kAliveRestart;
         if (!world().anyWithTag("invaders")) return false;
     }
-    if (world().anyWithTag("invaders") || world().anyWithTag("bonusRound")) {
+    if (world().anyWithTags(kAliveTags)) {
         waveCountDown = searchCountDown = kAliveRestart;
         return true;
     }

@@ -1,6 +1,7 @@
 #include "platform/core/entity.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "platform/core/check.h"
 #include "platform/core/world.h"
@@ -9,14 +10,23 @@ namespace sf {
 
 Entity::~Entity() = default;
 
+EntityTag& EntityTag::operator=(std::string_view tag) {
+    if (std::string_view(value_) == tag) return *this;
+    if (owner_.attached_) owner_.world_->unindexTag(owner_);
+    value_.assign(tag);
+    if (owner_.attached_) owner_.world_->indexTag(owner_);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const EntityTag& t) { return out << t.str(); }
+
 void Entity::markDirty() {
     if (dirty_) return;  // children of a dirty entity are dirty already
     dirty_ = true;
     for (Entity* c : children_) c->markDirty();
 }
 
-void Entity::updateWorld() const {
-    if (!dirty_) return;
+void Entity::recomputeWorld() const {
     if (parent_) {
         parent_->updateWorld();
         worldRot_ = parent_->worldRot_ * localRot_;
@@ -38,9 +48,6 @@ void Entity::setLocalPosition(Vec3 p) { localPos_ = p; touch(); }
 void Entity::setLocalRotation(Quat q) { localRot_ = q; touch(); }
 void Entity::setLocalScale(Vec3 s) { localScale_ = s; touch(); }
 
-Vec3 Entity::position() const { updateWorld(); return worldPos_; }
-Quat Entity::rotation() const { updateWorld(); return worldRot_; }
-Vec3 Entity::lossyScale() const { updateWorld(); return worldScale_; }
 
 static Vec3 safeDiv(Vec3 a, Vec3 b) {
     return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};

@@ -1,5 +1,6 @@
 #pragma once
 // An Entity: name, tag, active flag, a transform in a parent/child hierarchy, and components.
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,11 +13,32 @@
 namespace sf {
 
 class World;
+class Entity;
+
+// An entity's tag, a string whose changes the world's tag index follows: a search by tag goes
+// over the entities with that tag, not over every entity.
+class EntityTag {
+public:
+    explicit EntityTag(Entity& owner) : owner_(owner) {}
+    EntityTag(const EntityTag&) = delete;
+    EntityTag& operator=(const EntityTag& other) { return *this = std::string_view(other.value_); }
+    EntityTag& operator=(std::string_view tag);
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    operator std::string_view() const { return value_; }
+    bool empty() const { return value_.empty(); }
+    friend bool operator==(const EntityTag& a, std::string_view b) { return std::string_view(a.value_) == b; }
+    friend std::ostream& operator<<(std::ostream& out, const EntityTag& t);
+
+private:
+    Entity& owner_;
+    std::string value_;
+};
 
 class Entity : public Object {
 public:
     std::string name;
-    std::string tag;
+    EntityTag tag{*this};
 
     World& world() const { return *world_; }
 
@@ -39,13 +61,14 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);
 
-    Vec3 position() const;
+    // Inline: read for every entity by several passes a frame, and almost always up to date.
+    Vec3 position() const { updateWorld(); return worldPos_; }
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { updateWorld(); return worldRot_; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().toEuler(); }
     void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { updateWorld(); return worldScale_; }
     void translate(Vec3 d) { setPosition(position() + d); }
 
     Vec3 up() const { return rotation().rotate({0, 1, 0}); }
@@ -117,10 +140,14 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class EntityTag;
     explicit Entity(World& w) : world_(&w) {}
     void markDirty();
     void touch();  // own local values changed
-    void updateWorld() const;
+    void updateWorld() const {
+        if (dirty_) recomputeWorld();
+    }
+    void recomputeWorld() const;
     void refreshActive(bool parentActive);
 
     World* world_;

@@ -60,6 +60,7 @@ void World::attachTree(Entity* root, Entity* parent) {
         e->attached_ = true;
         e->index_ = entities_.size();
         entities_.push_back(e);
+        indexTag(*e);
         for (auto& c : e->components_) track(c.get());
     }
     startsPending_ = true;
@@ -224,24 +225,73 @@ void World::removeFromRoots(Entity* e) {
 
 // --- searches ----------------------------------------------------------------------------
 
-Entity* World::findWithTag(std::string_view tag) const {
-    for (Entity* e : entities_)
-        if (e->activeInHierarchy_ && e->tag == tag) return e;
+const std::vector<Entity*>* World::taggedWith(std::string_view tag) const {
+    for (const Tagged& t : tagged_)
+        if (std::string_view(t.tag) == tag) return &t.entities;
     return nullptr;
 }
 
+void World::indexTag(Entity& e) {
+    if (e.tag.empty()) return;
+    for (Tagged& t : tagged_)
+        if (t.tag == e.tag.str()) return t.entities.push_back(&e);
+    tagged_.push_back({e.tag.str(), {&e}});
+}
+
+void World::unindexTag(Entity& e) {
+    if (e.tag.empty()) return;
+    for (Tagged& t : tagged_) {
+        if (t.tag != e.tag.str()) continue;
+        auto it = std::find(t.entities.begin(), t.entities.end(), &e);
+        SF_CHECK(it != t.entities.end(), "a tagged entity is missing from the tag index");
+        *it = t.entities.back();
+        t.entities.pop_back();
+        return;
+    }
+    SF_CHECK(false, "a tagged entity's tag is missing from the tag index");
+}
+
+Entity* World::findWithTag(std::string_view tag) const {
+    if (tag.empty()) {  // untagged entities are under no tag: they are walked to
+        for (Entity* e : entities_)
+            if (e->activeInHierarchy_ && e->tag.empty()) return e;
+        return nullptr;
+    }
+    Entity* first = nullptr;
+    if (const auto* list = taggedWith(tag))
+        for (Entity* e : *list)
+            if (e->activeInHierarchy_ && (!first || e->index_ < first->index_)) first = e;
+    return first;
+}
+
+bool World::anyWithTag(std::string_view tag) const {
+    if (tag.empty()) return findWithTag(tag) != nullptr;
+    if (const auto* list = taggedWith(tag))
+        for (Entity* e : *list)
+            if (e->activeInHierarchy_) return true;
+    return false;
+}
+
+bool World::anyWithTags(std::span<const std::string_view> tags) const {
+    return std::any_of(tags.begin(), tags.end(), [this](std::string_view t) { return anyWithTag(t); });
+}
+
 void World::findAllWithTag(std::string_view tag, std::vector<Entity*>& out) const {
-    for (Entity* e : entities_)
-        if (e->activeInHierarchy_ && e->tag == tag) out.push_back(e);
+    if (tag.empty()) {
+        for (Entity* e : entities_)
+            if (e->activeInHierarchy_ && e->tag.empty()) out.push_back(e);
+        return;
+    }
+    const size_t from = out.size();
+    if (const auto* list = taggedWith(tag))
+        for (Entity* e : *list)
+            if (e->activeInHierarchy_) out.push_back(e);
+    std::sort(out.begin() + long(from), out.end(), [](const Entity* a, const Entity* b) { return a->index_ < b->index_; });
 }
 
 void World::findAllWithTags(std::span<const std::string_view> tags, std::span<std::vector<Entity*>* const> out) const {
     SF_CHECK(out.size() == tags.size(), "findAllWithTags: one list for each tag");
-    for (Entity* e : entities_) {
-        if (!e->activeInHierarchy_) continue;
-        for (size_t i = 0; i < tags.size(); ++i)
-            if (e->tag == tags[i]) out[i]->push_back(e);
-    }
+    for (size_t i = 0; i < tags.size(); ++i) findAllWithTag(tags[i], *out[i]);
 }
 
 Entity* World::find(std::string_view path) const {
@@ -406,6 +456,7 @@ void World::destroyNow(Entity* root) {
             scheduler_.cancelInvokes(*c);
             untrack(c.get());
         }
+        unindexTag(*e);
         // Swap-remove from the entity list, keeping indices right.
         size_t i = e->index_;
         entities_[i] = entities_.back();

@@ -104,12 +104,15 @@ public:
     const SmallList<Entity*>& topLevel() const { return roots_; }
     size_t entityCount() const { return entities_.size(); }
 
-    // Searches see active entities only.
+    // Searches see active entities only. Those by tag find in the order of a walk over every
+    // entity, and cost what the entities with that tag number.
     Entity* findWithTag(std::string_view tag) const;
     void findAllWithTag(std::string_view tag, std::vector<Entity*>& out) const;
-    // Several tags in one pass: out[i] gets what findAllWithTag(tags[i], *out[i]) would add.
+    // Several tags at once: out[i] gets what findAllWithTag(tags[i], *out[i]) would add.
     void findAllWithTags(std::span<const std::string_view> tags, std::span<std::vector<Entity*>* const> out) const;
-    bool anyWithTag(std::string_view tag) const { return findWithTag(tag) != nullptr; }
+    bool anyWithTag(std::string_view tag) const;
+    // Whether an active entity has any of the tags.
+    bool anyWithTags(std::span<const std::string_view> tags) const;
     Entity* find(std::string_view nameOrPath) const;
     template <class T>
     T* findObjectOfType() const {
@@ -165,6 +168,7 @@ public:
 
 private:
     friend class Entity;
+    friend class EntityTag;
     friend class Component;
     friend class SceneLoader;
     void attachTree(Entity* root, Entity* parent);  // runs creation/enable callbacks
@@ -188,6 +192,16 @@ private:
     Scheduler scheduler_;
     std::vector<Entity*> entities_;
     SmallList<Entity*> roots_;
+    // The attached entities under each tag in use, in no order (searches sort by index_); an
+    // untagged entity is under none.
+    struct Tagged {
+        std::string tag;
+        std::vector<Entity*> entities;
+    };
+    std::vector<Tagged> tagged_;
+    const std::vector<Entity*>* taggedWith(std::string_view tag) const;
+    void indexTag(Entity& e);
+    void unindexTag(Entity& e);
     std::vector<Component*> components_;  // creation order; null while awaiting compaction
     // Those with a fixed update, an update, a late update of their own, likewise: the frame
     // passes only over them.

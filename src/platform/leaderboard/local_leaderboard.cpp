@@ -59,7 +59,7 @@ LocalLeaderboard::LocalLeaderboard(std::filesystem::path file, std::map<std::str
 // Any entry that does not read marks the whole file as damaged: a half-read board would be
 // written back without the rest at the next submit.
 void LocalLeaderboard::load() {
-    removeStaleTemporaries(file_);
+    removeInterruptedWrite(file_);
     std::string error;
     std::optional<std::string> text = readKeptFile(file_, kMaxFileBytes, "a scores file", error);
     if (!text) return;  // first run

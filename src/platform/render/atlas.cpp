@@ -54,7 +54,15 @@ Atlas Atlas::build(const std::vector<SpriteSheet>& sheets) {
         if (atlas.sprites_.contains(s->name)) throw SpriteError(fmt::format("duplicate sprite '{}'", s->name));
         std::vector<AtlasAnim> anims;
         for (const auto& a : s->anims) {
-            AtlasAnim anim{a.name, a.fps, a.loop, {}};
+            AtlasAnim anim;
+            anim.name = a.name;
+            anim.fps = a.fps;
+            anim.loop = a.loop;
+            // A name with a colon is never found (findAnim splits at the first), so never named.
+            if (s->name.find(':') == std::string::npos) {
+                anim.ref = s->name + ":" + a.name;
+                anim.first = anims.empty();
+            }
             for (const auto& f : a.frames) {
                 anim.frames.push_back(static_cast<FrameId>(atlas.frames_.size()));
                 atlas.frames_.push_back({{0, 0, s->width, s->height}, s->pivot, s->ppu});

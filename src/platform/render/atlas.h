@@ -31,6 +31,14 @@ struct AtlasAnim {
     float fps = 8;
     bool loop = true;
     std::vector<FrameId> frames;  // never empty
+    std::string ref;     // "SPRITE:NAME"
+    bool first = false;  // the sprite's first, which "SPRITE" alone also names
+    // Whether findAnim(r) gives this animation: a renderer checks its cached one by this, with no
+    // copy of the name it was found by.
+    bool isNamedBy(std::string_view r) const {
+        if (r.size() == ref.size()) return !r.empty() && r == ref;
+        return first && r.size() + 1 + name.size() == ref.size() && std::string_view(ref).substr(0, r.size()) == r;
+    }
 };
 
 class Atlas {

@@ -10,7 +10,6 @@
 
 namespace sf {
 
-
 void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
     c.field("sprite", &SpriteRenderer::sprite)
         .field("color", &SpriteRenderer::color)
@@ -40,11 +39,19 @@ void SpriteRenderer::play(const std::string& ref) {
     animStart_ = world().time().time;
 }
 
+// The name is a public field, so the cached animation is checked against it at every call.
 const AtlasAnim* SpriteRenderer::anim() const {
-    if (animFor_ != sprite.name || !anim_) {
-        animFor_ = sprite.name;
-        auto* rs = RenderSystem::of(world());
-        anim_ = rs && !sprite.name.empty() ? rs->renderer().atlas().findAnim(sprite.name) : nullptr;
+    if (sprite.name.empty()) return anim_ = nullptr;
+    if (anim_ && anim_->isNamedBy(sprite.name)) return anim_;
+    anim_ = nullptr;
+    auto* rs = RenderSystem::of(world());
+    if (!rs) return nullptr;
+    const Atlas& atlas = rs->renderer().atlas();
+    anim_ = atlas.findAnim(sprite.name);
+    if (anim_) {
+        const AtlasFrame& f = atlas.frame(anim_->frames[0]);
+        frameSize_ = f.worldSize();
+        framePivot_ = f.pivot;
     }
     return anim_;
 }
@@ -71,11 +78,9 @@ WorldBox SpriteRenderer::bounds() const {
     const AtlasAnim* a = anim();
     Vec3 p = entity().position();
     if (!a) return {p.xy(), p.xy()};
-    auto* rs = RenderSystem::of(world());
-    const AtlasFrame& f = rs->renderer().atlas().frame(a->frames[0]);
     Vec3 s = entity().lossyScale();
-    Vec2 size{f.worldSize().x * std::fabs(s.x), f.worldSize().y * std::fabs(s.y)};
-    Vec2 lo{-f.pivot.x * size.x, -f.pivot.y * size.y};
+    Vec2 size{frameSize_.x * std::fabs(s.x), frameSize_.y * std::fabs(s.y)};
+    Vec2 lo{-framePivot_.x * size.x, -framePivot_.y * size.y};
     Quat r = entity().rotation();
     // Most sprites are unrotated: their corners are the two ends of the box as they stand.
     if (r.x == 0 && r.y == 0 && r.z == 0) return {p.xy() + lo, p.xy() + (lo + size)};

@@ -53,7 +53,7 @@ private:
     friend class RenderSystem;
     const AtlasAnim* anim() const;
     mutable const AtlasAnim* anim_ = nullptr;
-    mutable std::string animFor_;
+    mutable Vec2 frameSize_, framePivot_;  // anim_'s first frame: world size, pivot
     double animStart_ = 0;
     bool visible_ = false;
     bool registered_ = false;  // in the render system's list

@@ -50,6 +50,11 @@ namespace {
 
 std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + "."; }
 
+// Seven letters: never taken for a temporary, whose suffix has six.
+std::filesystem::path writingMark(const std::filesystem::path& file) {
+    return file.parent_path() / (temporaryPrefix(file) + "writing");
+}
+
 // mkostemp fills its six X's from letters and digits.
 bool isTemporaryOf(const std::string& name, const std::string& prefix) {
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
@@ -82,8 +87,19 @@ int removeStaleTemporaries(const std::filesystem::path& file) {
     return removed;
 }
 
-bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, std::string& error,
-                     const AtomicWriteHooks& hooks) {
+int removeInterruptedWrite(const std::filesystem::path& file) {
+    const std::filesystem::path mark = writingMark(file);
+    std::error_code ec;
+    if (!std::filesystem::exists(mark, ec)) return 0;
+    const int removed = removeStaleTemporaries(file);
+    std::filesystem::remove(mark, ec);
+    return removed;
+}
+
+namespace {
+
+bool writeThroughTemporary(const std::filesystem::path& file, std::string_view data, std::string& error,
+                           const AtomicWriteHooks& hooks) {
     // The folder and the temporary's name are cut from the path's text into buffers this thread
     // keeps, so that saving during play allocates nothing.
     thread_local std::string dir, temp;
@@ -123,6 +139,29 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, s
         return abandon(fmt::format("cannot rename {} to {}: {}", temp, file.string(),
                                    std::strerror(errno)));
     return syncFolder(dir, error);
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, std::string& error,
+                     const AtomicWriteHooks& hooks) {
+    // Made before the temporary and removed after the rename or the clean-up, so that it is there
+    // whenever a temporary may be. Without it the write goes on: a folder that refuses the mark
+    // refuses the temporary too, and says why.
+    // Spelt as writingMark() spells it, into a buffer this thread keeps: saving allocates nothing.
+    thread_local std::string mark;
+    const std::string& whole = file.native();
+    const std::size_t slash = whole.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    mark.assign(whole, 0, name);
+    mark += '.';
+    mark.append(whole, name);
+    mark += ".writing";
+    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    const bool ok = writeThroughTemporary(file, data, error, hooks);
+    if (fd >= 0) ::unlink(mark.c_str());
+    return ok;
 }
 
 std::optional<std::string> readKeptFile(const std::filesystem::path& file, std::uintmax_t maxBytes,

@@ -31,7 +31,12 @@ std::optional<std::string> readKeptFile(const std::filesystem::path& file, std::
 
 // Removes the temporaries a write of `file` left when the process was killed mid-write: hidden
 // files named after it with the six-character suffix a write adds, and nothing else. Returns
-// how many went.
+// how many went. It lists the whole folder.
 int removeStaleTemporaries(const std::filesystem::path& file);
+
+// The same, only when a write of `file` was cut short: a write marks the folder while it runs
+// (".NAME.writing"), so a start after writes that finished looks at one name, not at a folder
+// that may be a shared one holding tens of thousands of files.
+int removeInterruptedWrite(const std::filesystem::path& file);
 
 }  // namespace sf

@@ -52,7 +52,7 @@ Prefs::Prefs(std::filesystem::path file, WriteStep write)
 }
 
 void Prefs::load() {
-    removeStaleTemporaries(file_);
+    removeInterruptedWrite(file_);
     std::string error;
     auto text = readKeptFile(file_, kMaxFileBytes, "a preference file", error);
     if (!text) return;  // first run

@@ -132,4 +132,46 @@ TEST(Search, SeveralTagsInOnePassMatchOneSearchEach) {
     EXPECT_EQ(lists[3], (std::vector<Entity*>{made[1], made[6]})) << "the inactive one is left out";
 }
 
+// Searches by tag keep up with tags set, changed and cleared on live entities, copies and
+// destroys, and find in the order of the world's own list, which a destroy reorders (the last
+// entity takes the place of the one removed): seeded play depends on that order.
+TEST(Search, ByTagFollowsRetaggingCopiesAndDestroysInTheWorldsOrder) {
+    World w;
+    std::vector<Entity*> e;
+    for (const char* n : {"A", "B", "C", "D"}) {
+        e.push_back(w.createEntity(n));
+        e.back()->tag = "x";
+    }
+    auto all = [&w](std::string_view tag) {
+        std::vector<Entity*> found;
+        w.findAllWithTag(tag, found);
+        return found;
+    };
+    w.destroy(e[0]);
+    w.frame(1.0 / 60);
+    EXPECT_EQ(all("x"), (std::vector<Entity*>{e[3], e[1], e[2]})) << "D took A's place";
+    EXPECT_EQ(w.findWithTag("x"), e[3]);
+
+    e[3]->tag = "y";
+    e[1]->tag = "";
+    e[2]->tag = "x";
+    EXPECT_EQ(all("x"), (std::vector<Entity*>{e[2]}));
+    EXPECT_EQ(w.findWithTag("y"), e[3]);
+    EXPECT_EQ(w.findWithTag(""), e[1]) << "an untagged entity is found by the empty tag";
+    Entity* copy = w.instantiate(*e[2], {}, {});
+    EXPECT_EQ(copy->tag, "x");
+    EXPECT_EQ(all("x"), (std::vector<Entity*>{e[2], copy}));
+
+    w.destroy(e[3]);
+    w.frame(1.0 / 60);
+    EXPECT_FALSE(w.anyWithTag("y"));
+    e[2]->setActive(false);
+    copy->setActive(false);
+    const std::string_view either[] = {"y", "x"};
+    EXPECT_FALSE(w.anyWithTags(either)) << "inactive ones are not seen";
+    copy->setActive(true);
+    EXPECT_TRUE(w.anyWithTags(either));
+    EXPECT_EQ(all("x"), (std::vector<Entity*>{copy}));
+}
+
 }  // namespace

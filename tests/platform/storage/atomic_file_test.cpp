@@ -93,5 +93,29 @@ TEST(AtomicFile, OnlyTheTargetsOwnLeftoverTemporariesAreRemoved) {
     EXPECT_EQ(removeStaleTemporaries(dir / "none" / "f.json"), 0) << "a missing folder holds nothing to remove";
 }
 
+// A write marks the folder while it runs; a start looks for the mark and lists the folder only
+// when a write was cut short.
+TEST(AtomicFile, AWriteCutShortIsSweptAtTheNextStartAndOnlyThen) {
+    TempDir dir;
+    const std::filesystem::path mark = dir / ".f.json.writing";
+    AtomicWriteHooks hooks;
+    bool markedWhileWriting = false;
+    hooks.beforeRename = [&](const std::filesystem::path&) {
+        markedWhileWriting = std::filesystem::exists(mark);
+        return false;
+    };
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(dir / "f.json", "x", error, hooks));
+    EXPECT_TRUE(markedWhileWriting);
+    EXPECT_TRUE(writeFileAtomic(dir / "f.json", "x", error));
+    EXPECT_THAT(filesIn(dir.path()), ElementsAre("f.json")) << "a finished write leaves no mark";
+
+    test::writeFile(dir / ".f.json.a1B2c3", "x");
+    EXPECT_EQ(removeInterruptedWrite(dir / "f.json"), 0) << "no mark: the folder is not looked through";
+    test::writeFile(mark, "");
+    EXPECT_EQ(removeInterruptedWrite(dir / "f.json"), 1);
+    EXPECT_THAT(filesIn(dir.path()), ElementsAre("f.json"));
+}
+
 }  // namespace
 }  // namespace sf

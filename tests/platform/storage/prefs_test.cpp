@@ -331,8 +331,9 @@ TEST(Prefs, TemporariesOfAKilledWriteAreRemovedAtStartUp) {
     TempDir dir;
     const auto file = dir / "prefs.json";
     writeFile(file, R"({"version": 1, "values": {"HiScore": {"int": 5}}})");
-    for (const char* name : {".prefs.json.Ab12Cd", ".prefs.json.zzzzzz", ".prefs.json.toolong1", ".prefs.json.ab-12c",
-                             ".other.json.Ab12Cd", "prefs.json.Ab12Cd"})
+    // A killed write leaves its mark beside its temporary.
+    for (const char* name : {".prefs.json.writing", ".prefs.json.Ab12Cd", ".prefs.json.zzzzzz", ".prefs.json.toolong1",
+                             ".prefs.json.ab-12c", ".other.json.Ab12Cd", "prefs.json.Ab12Cd"})
         writeFile(dir / name, "x");
     Prefs p(file);
     EXPECT_EQ(p.getInt("HiScore", 0), 5);

@@ -9,6 +9,10 @@
 
 namespace sf::game {
 
+namespace {
+constexpr std::string_view kAliveTags[] = {"invaders", "rock"};  // the next spawner waits for these to go
+}
+
 void Spawner::describe(ClassBuilder<Spawner>& c) {
     c.field("_mStates", &Spawner::_mStates)
         .field("_enemies", &Spawner::_enemies)
@@ -93,7 +97,7 @@ void Spawner::onDestroy() {
 bool Spawner::EnemyIsAlive() {
     searchCountDown -= float(world().time().deltaTime);
     if (searchCountDown > 0) return true;
-    if (!world().anyWithTag("invaders") && !world().anyWithTag("rock")) return false;
+    if (!world().anyWithTags(kAliveTags)) return false;
     searchCountDown = 0.1f;
     return true;
 }
