@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <random>
@@ -189,50 +188,6 @@ EngineConfig engineConfig(const Options& o, bool headless) {
     return cfg;
 }
 
-// A start-up worker's content-log lines, held for the main thread to give out where that work was
-// done in turn before, so the log reads the same.
-thread_local std::vector<std::string>* t_heldLines = nullptr;
-
-void contentLine(std::string_view line) {
-    if (t_heldLines) t_heldLines->emplace_back(line);
-    else log::info(line);
-}
-
-// The board kept on this machine is read (its folder swept for a killed write's leftovers) on a
-// worker while the engine starts; a server's board needs the engine's HTTP client, so waits for it.
-class BoardAhead {
-public:
-    explicit BoardAhead(const EngineConfig& cfg)
-        : prefs_(cfg.prefs), url_(cfg.network ? loadOnlineSettings(cfg.content).leaderboardUrl : std::string()) {
-        if (url_.empty()) local_ = std::async(std::launch::async, [file = prefs_] { return readLocal(file); });
-    }
-    std::unique_ptr<LeaderboardService> take(HttpClient* http) {
-        if (!local_.valid()) return makeLeaderboardService(prefs_, url_, http);
-        Local local = local_.get();
-        for (const std::string& line : local.lines) log::info(line);
-        return std::move(local.board);
-    }
-
-private:
-    struct Local {
-        std::unique_ptr<LeaderboardService> board;
-        std::vector<std::string> lines;
-    };
-    static Local readLocal(const fs::path& prefs) {
-        Local local;
-        t_heldLines = &local.lines;
-        struct Release {
-            ~Release() { t_heldLines = nullptr; }
-        } release;
-        local.board = makeLeaderboardService(prefs, {}, nullptr);
-        return local;
-    }
-
-    fs::path prefs_;
-    std::string url_;
-    std::future<Local> local_;
-};
-
 void startWindowed(const Renderer& renderer, std::chrono::steady_clock::time_point wallStart) {
     app::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -363,7 +318,7 @@ int run(const Options& opts) {
     checkOutputs(opts);
     if (!opts.trace.empty() && !trace::open(opts.trace.c_str()))
         throw UsageError("cannot write the trace file " + opts.trace);
-    setContentLog(contentLine);
+    setContentLog([](std::string_view line) { log::info(line); });
 
     std::optional<InputScript> script = loadScript(opts);
     // A recording replays with the seed it was made with.
@@ -376,11 +331,12 @@ int run(const Options& opts) {
     bool headless = opts.headless || !displayAvailable();
     const EngineConfig cfg = engineConfig(opts, headless);
     std::unique_ptr<LeaderboardService> leaderboard;  // outlives the engine
-    // A server's board only where the network is on: headless runs keep theirs on this machine.
-    BoardAhead board(cfg);
     Engine engine(cfg);
     World& world = engine.world();
-    leaderboard = board.take(world.service<HttpClient>());
+    // A server's board only where the network is on: headless runs keep theirs on this machine.
+    const OnlineSettings* online = world.service<OnlineSettings>();
+    leaderboard = makeLeaderboardService(cfg.prefs, cfg.network && online ? online->leaderboardUrl : std::string(),
+                                         world.service<HttpClient>());
     world.setService(leaderboard.get());
     // Headless runs (and recorded ones) live on the frame clock, so a replay traces the same values.
     if (headless || recording.recorder) {

@@ -85,6 +85,9 @@ struct EarlyVideo {
 }  // namespace
 
 struct Engine::Impl {
+    // Started before any start-up worker: starting SDL video may fork a helper (the session bus),
+    // and a child forked while another thread holds an allocator lock can hang before its exec.
+    EarlyVideo video;
     SceneLoader content;
     World world;
     std::unique_ptr<Prefs> prefs;
@@ -110,7 +113,7 @@ struct Engine::Impl {
     bool quitAnnounced = false;
 
     explicit Impl(const EngineConfig& cfg)
-        : content(cfg.content), online(loadOnlineSettings(cfg.content)) {
+        : video(cfg.window), content(cfg.content), online(loadOnlineSettings(cfg.content)) {
         // Worked off the main thread while it opens the window: the sounds' synthesis, and the
         // preference file, whose folder is swept for a killed write's leftovers.
         // Both are in before anything can use them, and nothing else logs until then, so the log
@@ -124,11 +127,9 @@ struct Engine::Impl {
         ads = std::make_unique<LocalAdProvider>(loadAdSettings(cfg.content / "settings" / "ads.json"), &adPresenter);
         world.setService<AdsService>(ads.get());
 
-        // A window's sprites are packed on a worker while SDL video starts: reaching the display is
-        // most of opening the window.
+        // A window's sprites are packed on a worker while the window opens.
         std::future<Atlas> packed = std::async(cfg.window ? std::launch::async : std::launch::deferred,
                                                [&cfg] { return packSprites(cfg.content); });
-        const EarlyVideo video(cfg.window);
         renderer = cfg.window ? Renderer::createWindow(packed.get(), WindowOptions{"Swarmfront", cfg.fullscreen})
                               : Renderer::createHeadless(packed.get());
         render = std::make_unique<RenderSystem>(world, *renderer);
