@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/free_lists.h"
 
 namespace sf {
 
@@ -37,10 +38,10 @@ public:
         Vec3 pos, vel;
         float age = 0, life = 1;
     };
-    const std::vector<Particle>& particles() const { return parts_; }
+    const SmallList<Particle>& particles() const { return parts_; }
 
 private:
-    std::vector<Particle> parts_;
+    SmallList<Particle> parts_;  // a spent burst's room serves the next one
     int live_ = 0;
 };
 

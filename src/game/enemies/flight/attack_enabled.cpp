@@ -81,7 +81,7 @@ void AttackEnabled::onStart() {
     if (SceneLoader* content = world().content())
         xmlRawFile = content->folder(arcade ? "XMLVectorResource/Relative" : "XMLVectorResource/Classic");
     // Read once here, so that the first dive along each path finds it parsed mid-fight.
-    std::vector<Vec3> scratch;
+    SmallList<Vec3> scratch;
     for (const TextResource& res : xmlRawFile) readDivePath(res, 0, scratch);
     xmlFileToUse = rng().intExclusive(0, int(xmlRawFile.size()));
     FillLists();

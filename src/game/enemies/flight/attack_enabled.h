@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/entity.h"
+#include "platform/core/free_lists.h"
 
 namespace sf::game {
 
@@ -15,7 +16,7 @@ class GameManager;
 class AttackEnabled : public Component {
     SF_COMPONENT(AttackEnabled)
 public:
-    using List = std::vector<Ref<Entity>>;
+    using List = SmallList<Ref<Entity>>;  // room back to the free lists with the group
 
     Ref<GameManager> gm;
     bool canDive = false;

@@ -69,7 +69,7 @@ void MoveAttack::onCreate() {
     if (isCache()) return;
     if (Entity* parent = e.parent()) atk = parent->getComponent<AttackEnabled>();
     // Room for the longest dive path and its end point, so that a first dive mid-fight does not
-    // grow the lists.
+    // grow the lists; a destroyed wave's room serves the next one's.
     constexpr size_t kDivePoints = 16;
     vlist.reserve(kDivePoints);
     waypoints.reserve(kDivePoints);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/enemies/flight/ease_names.h"
+#include "platform/core/free_lists.h"
 #include "platform/core/entity.h"
 
 namespace sf {
@@ -39,10 +40,10 @@ public:
     Ref<Entity> player;
     float pathDuration = 5.25f;  // speed of the dive tweens, units per second
     std::vector<Ref<Entity>> flySideWing;
-    std::vector<Vec3> waypoints;  // the dive path as read
+    SmallList<Vec3> waypoints;  // the dive path as read
     bool _triggered = false;
     bool attacking = false;
-    std::vector<Vec3> vlist;
+    SmallList<Vec3> vlist;
     Ref<SpriteRenderer> rend;
     TemplateRef specialBulletAttack;  // dropped during the special attack
 
@@ -88,7 +89,7 @@ private:
     static const std::vector<Vec3>& setupFor(float x);
     bool isCache() const;
 
-    std::vector<Vec3> sweep_;   // the type-3 sweep of the dive under way
+    SmallList<Vec3> sweep_;     // the type-3 sweep of the dive under way
     bool returning_ = false;    // inside _resetPosition: a type-1 dive starts no second return
 };
 

@@ -53,7 +53,7 @@ bool arcadeMode() {
     return gm && gm->arcade;
 }
 
-PathTween flyPath(Entity& e, const std::vector<Vec3>& points, float speed, float lookAhead) {
+PathTween flyPath(Entity& e, std::span<const Vec3> points, float speed, float lookAhead) {
     return tweens()
         .path(target(e), points, speed, PathType::CatmullRom, PathMode::Sidescroller2D, kPathResolution)
         .setSpeedBased()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/enemies/flight/ease_names.h"
+#include "platform/core/free_lists.h"
 #include "platform/core/entity.h"
 
 namespace sf::game {
@@ -43,7 +44,7 @@ public:
     std::vector<TextResource> xmlRawFile;
     int xmlFileToUse = 0;
     bool norandombonuspath = false;
-    std::vector<Vec3> vlist;  // the entry path as read
+    SmallList<Vec3> vlist;  // the entry path as read
     float timer = 0;
     Ref<CapturePlayer> capturePlayer;  // the tractor beam of an "e1"
 

@@ -148,8 +148,8 @@ const std::vector<Vec3>* parsedPoints(const TextResource& res, bool needsDataEle
 }
 
 // Appends the document's points, mirrored by the reading's rule.
-bool appendPoints(const TextResource& res, const Reading& reading, float entityX,
-                  std::vector<Vec3>& out) {
+template <class List>
+bool appendPoints(const TextResource& res, const Reading& reading, float entityX, List& out) {
     const std::vector<Vec3>* points = parsedPoints(res, reading.needsDataElement);
     if (!points) return false;
     const bool flip = mirrors(reading.mirror, entityX);
@@ -158,8 +158,9 @@ bool appendPoints(const TextResource& res, const Reading& reading, float entityX
     return true;
 }
 
+template <class List>
 bool append(const TextResource& res, const Reading& reading, float entityX,
-            std::optional<Vec3> end, std::vector<Vec3>& vlist) {
+            std::optional<Vec3> end, List& vlist) {
     if (!appendPoints(res, reading, entityX, vlist)) return false;
     if (end) vlist.push_back(*end);
     return true;
@@ -167,15 +168,16 @@ bool append(const TextResource& res, const Reading& reading, float entityX,
 
 }  // namespace
 
-bool readEntryPath(const TextResource& res, float entityX, std::optional<Vec2> spot,
-                   std::vector<Vec3>& vlist) {
+template <class List>
+bool readEntryPath(const TextResource& res, float entityX, std::optional<Vec2> spot, List& vlist) {
     std::optional<Vec3> end;
     if (spot) end = Vec3{spot->x, spot->y, 0};
     return append(res, {Mirror::LeftOfCentre}, entityX, end, vlist);
 }
 
+template <class List>
 bool readEntryPath(std::span<const TextResource> list, int index, float entityX,
-                   std::optional<Vec2> spot, std::vector<Vec3>& vlist) {
+                   std::optional<Vec2> spot, List& vlist) {
     if (const TextResource* res = pathResourceAt(list, index, "MoveToStart"))
         if (readEntryPath(*res, entityX, spot, vlist)) return true;
     // The failure is already logged; the first resource is the one every entry list can fly.
@@ -183,9 +185,19 @@ bool readEntryPath(std::span<const TextResource> list, int index, float entityX,
     return readEntryPath(list.front(), entityX, spot, vlist);
 }
 
-bool readDivePath(const TextResource& res, float entityX, std::vector<Vec3>& vlist) {
+template <class List>
+bool readDivePath(const TextResource& res, float entityX, List& vlist) {
     return append(res, {Mirror::RightOfQuarter}, entityX, Vec3{entityX, -7, 0}, vlist);
 }
+
+#define SF_PATH_READINGS(List)                                                                   \
+    template bool readEntryPath(const TextResource&, float, std::optional<Vec2>, List&);         \
+    template bool readEntryPath(std::span<const TextResource>, int, float, std::optional<Vec2>,  \
+                                List&);                                                          \
+    template bool readDivePath(const TextResource&, float, List&);
+SF_PATH_READINGS(std::vector<Vec3>)
+SF_PATH_READINGS(SmallList<Vec3>)
+#undef SF_PATH_READINGS
 
 bool readBonusPath(const TextResource& res, float entityX, std::vector<Vec3>& vlist,
                    std::vector<Vec3>& initvlist) {

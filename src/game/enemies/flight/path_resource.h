@@ -7,12 +7,14 @@
 // x = 0 by its own rule (tested against the reading entity's world x) and may append an end
 // point; z is always 0. A faulty resource (malformed XML, no node after the first, a point
 // without two numbers) adds nothing: one log line names it and the reading returns false, so
-// the caller keeps the list it had.
+// the caller keeps the list it had. The entry and dive readings fill either a plain list or an
+// enemy's own SmallList, whose room goes back to the free lists with the enemy.
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/free_lists.h"
 #include "platform/storage/resources.h"
 #include "platform/math/math.h"
 
@@ -20,15 +22,17 @@ namespace sf::game {
 
 // Formation entry (MoveToStart). Drawn for the right half: mirrored when entityX < 0. With a
 // formation spot (mode diveIn) the path ends on its (x, y).
-bool readEntryPath(const TextResource& res, float entityX, std::optional<Vec2> spot,
-                   std::vector<Vec3>& vlist);
+template <class List>
+bool readEntryPath(const TextResource& res, float entityX, std::optional<Vec2> spot, List& vlist);
 // The same from the entity's list: list[index], and the list's first resource if that fails.
+template <class List>
 bool readEntryPath(std::span<const TextResource> list, int index, float entityX,
-                   std::optional<Vec2> spot, std::vector<Vec3>& vlist);
+                   std::optional<Vec2> spot, List& vlist);
 
 // Dive attack (MoveAttack, XMLParser). Drawn for the left half and the centre: mirrored when
 // entityX > 0.25. Ends at (entityX, -7), below the playfield, in the diver's own column.
-bool readDivePath(const TextResource& res, float entityX, std::vector<Vec3>& vlist);
+template <class List>
+bool readDivePath(const TextResource& res, float entityX, List& vlist);
 
 // Bonus stage (BonusPath). Mirrored when entityX < 0; both lists receive the same points.
 bool readBonusPath(const TextResource& res, float entityX, std::vector<Vec3>& vlist,

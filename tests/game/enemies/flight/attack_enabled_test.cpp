@@ -99,7 +99,7 @@ TEST_F(Scheduler, AHeadThatIsNotReadyLosesItsTurn) {
     EXPECT_EQ(atk->_invaders_e2[0], Ref<Entity>(b)) << "the head went to the back";
     seconds(0.5);  // nobody went, so the pass started another, whose e2 is the new head
     EXPECT_TRUE(dive(b)->enabled());
-    EXPECT_EQ(atk->divingAttackers, (std::vector<Ref<Entity>>{b}));
+    EXPECT_EQ(atk->divingAttackers, (AttackEnabled::List{b}));
     EXPECT_FALSE(dive(a)->enabled());
 }
 

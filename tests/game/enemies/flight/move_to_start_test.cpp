@@ -59,7 +59,7 @@ TEST_F(FormationEntry, EntryPathIsReadForTheEnemysSideAndEndsOnItsSpot) {
         frames(1);
         std::vector<Vec3> want = entryPoints(c.sign);
         want.push_back(c.spot);
-        EXPECT_EQ(m->vlist, want);
+        EXPECT_EQ(std::vector<Vec3>(m->vlist.begin(), m->vlist.end()), want);
         ASSERT_TRUE(m->originalPos);
         EXPECT_EQ(m->originalPos->position(), c.spot);
     }
@@ -79,7 +79,7 @@ TEST_F(FormationEntry, AFaultyChosenPathFallsBackToTheFirstOfTheList) {
     frames(1);
     std::vector<Vec3> want = entryPoints(1);
     want.push_back({-1, 4, 0});  // Spot0
-    EXPECT_EQ(m->vlist, want);
+    EXPECT_EQ(std::vector<Vec3>(m->vlist.begin(), m->vlist.end()), want);
 }
 
 TEST_F(FormationEntry, DiveInFliesThePathThenBecomesReadyAndHomes) {
