@@ -21,7 +21,11 @@ public:
     size_t size() const { return str().size(); }
     bool empty() const { return str().empty(); }
 
-    friend bool operator==(const SharedText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+    // One overload per kind of text, so that no comparison has two equally good conversions.
+    friend bool operator==(const SharedText& a, const SharedText& b) { return a.str() == b.str(); }
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const SharedText& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const SharedText& a, const char* b) { return a.str() == b; }
     friend std::ostream& operator<<(std::ostream& os, const SharedText& t) { return os << t.str(); }
 
 private:
