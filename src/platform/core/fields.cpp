@@ -177,17 +177,19 @@ void loadAssetName(const char* kind, const nlohmann::json& j, std::string& out, 
 void FieldTraits<TextResource>::load(const nlohmann::json& j, TextResource& o, LoadCtx& c) {
     if (j.is_null()) { o = {}; return; }
     if (!j.is_string()) c.fail(std::string("expected the name of a text resource, got ") + jsonTypeName(j));
-    o.name = j.get<std::string>();
-    o.text.clear();
-    if (!c.content) return;
-    std::shared_ptr<const std::string> t;
+    const std::string& name = j.get_ref<const std::string&>();
+    if (!c.content) {
+        o = {name, {}};
+        return;
+    }
+    const TextResource* res = nullptr;
     try {
-        t = c.content->text(o.name);
+        res = c.content->resource(name);
     } catch (const ResourceError& e) {
         c.fail(e.what());
     }
-    if (!t) c.fail("no text resource named \"" + o.name + "\"");
-    o.text = *t;
+    if (!res) c.fail("no text resource named \"" + name + "\"");
+    o = *res;
 }
 
 void* sharedAssetSlot(std::type_index type, const std::string& name, void* (*make)(), void (*destroy)(void*)) {

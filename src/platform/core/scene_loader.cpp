@@ -119,12 +119,13 @@ static bool safeName(const std::string& n) {
     return true;
 }
 
-std::shared_ptr<const std::string> SceneLoader::text(const std::string& name) {
+const TextResource* SceneLoader::resource(std::string_view name) {
     auto it = texts_.find(name);
-    if (it != texts_.end()) return it->second;
+    if (it != texts_.end()) return &it->second;
     std::optional<std::string> t = resources_.load(name);
     if (!t) return nullptr;
-    return texts_[name] = std::make_shared<const std::string>(std::move(*t));
+    std::string key(name);
+    return &(texts_[key] = TextResource{key, std::move(*t)});
 }
 
 const std::vector<TextResource>& SceneLoader::folder(const std::string& name) {

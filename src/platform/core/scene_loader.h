@@ -45,8 +45,9 @@ public:
     bool assetExists(const std::string& kind, const std::string& name);
 
     // Text resources under content/resources (without extension); nullptr when absent,
-    // ResourceError for an address that is refused. Read once, then kept.
-    std::shared_ptr<const std::string> text(const std::string& name);
+    // ResourceError for an address that is refused. Read once, then kept: copies of the result
+    // share its name and text.
+    const TextResource* resource(std::string_view name);
     // Every text resource of a folder, as Resources::loadFolder gives them; read once, then kept.
     const std::vector<TextResource>& folder(const std::string& name);
     const Resources& resources() const { return resources_; }
@@ -90,7 +91,7 @@ private:
     size_t scopesInUse_ = 0;
     std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
     std::map<std::string, AssetCheck> checks_;
-    std::map<std::string, std::shared_ptr<const std::string>> texts_;
+    std::map<std::string, TextResource, std::less<>> texts_;
     std::map<std::string, std::vector<TextResource>> folders_;
 };
 

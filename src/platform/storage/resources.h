@@ -10,11 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/storage/shared_text.h"
+
 namespace sf {
 
 struct TextResource {
-    std::string name;  // the full address, e.g. "XMLVectorResource/Classic/dive1"
-    std::string text;
+    SharedText name;  // the full address, e.g. "XMLVectorResource/Classic/dive1"
+    SharedText text;
     bool operator==(const TextResource&) const = default;
 };
 

@@ -157,8 +157,8 @@ TEST(EnemyContent, PathResourcesReadCleanly) {
         const auto docs = folder(h, f.name);
         EXPECT_GE(docs.size(), f.atLeast);
         for (const TextResource& doc : docs) {
-            SCOPED_TRACE(doc.name);
-            EXPECT_TRUE(doc.text.starts_with("<?xml ")) << "the declaration must be the first node";
+            SCOPED_TRACE(doc.name.str());
+            EXPECT_TRUE(doc.text.str().starts_with("<?xml ")) << "the declaration must be the first node";
             LogCapture log;
             std::vector<Vec3> a, b;
             // Each document through every reading that may meet it, on both sides of the screen.
@@ -182,7 +182,7 @@ TEST(EnemyContent, EntryPathsComeInAndEndBelowTheFormation) {
     float lowestSpot = kTop;
     for (Vec2 s : spots) lowestSpot = std::min(lowestSpot, s.y);
     for (const TextResource& doc : folder(h, "paths")) {
-        SCOPED_TRACE(doc.name);
+        SCOPED_TRACE(doc.name.str());
         std::vector<Vec3> v;
         ASSERT_TRUE(readEntryPath(doc, 1, std::nullopt, v));
         const std::vector<Vec2> p = xy(v);
@@ -215,7 +215,7 @@ TEST(EnemyContent, DivePathsSwoopDownFromTheFormation) {
     test::Harness h{kContent};
     const std::vector<Vec2> spots = formationSpots(h);
     for (const TextResource& doc : folder(h, "XMLVectorResource/Classic")) {
-        SCOPED_TRACE(doc.name);
+        SCOPED_TRACE(doc.name.str());
         std::vector<Vec3> v;
         ASSERT_TRUE(readDivePath(doc, 0, v));
         v.pop_back();  // the reader's own end point below the screen
@@ -232,7 +232,7 @@ TEST(EnemyContent, DivePathsSwoopDownFromTheFormation) {
         EXPECT_LE(sharpestTurn(p), 100) << "a kink";
     }
     for (const TextResource& doc : folder(h, "XMLVectorResource/Relative")) {
-        SCOPED_TRACE(doc.name);
+        SCOPED_TRACE(doc.name.str());
         std::vector<Vec3> v;
         ASSERT_TRUE(readDivePath(doc, 0, v));
         v.pop_back();
@@ -254,7 +254,7 @@ TEST(EnemyContent, BonusPathsCrossTheScreenAndLeave) {
     const auto docs = folder(h, "SpecialAttack");
     EXPECT_LE(docs.size(), 4u);
     for (const TextResource& doc : docs) {
-        SCOPED_TRACE(doc.name);
+        SCOPED_TRACE(doc.name.str());
         std::vector<Vec3> v, w;
         ASSERT_TRUE(readBonusPath(doc, 1, v, w));
         const std::vector<Vec2> p = xy(v);
@@ -312,7 +312,7 @@ TEST(EnemyContent, AttackGroupsSuitTheScheduler) {
             EXPECT_EQ(m->_mStates, MoveToStart::mState::diveIn);
             EXPECT_TRUE(m->dive && m->catmull);
             ASSERT_FALSE(m->xmlRawFile.empty());
-            EXPECT_TRUE(m->xmlRawFile.front().name.starts_with("paths/"));
+            EXPECT_TRUE(m->xmlRawFile.front().name.str().starts_with("paths/"));
             const Vec3 at = c->localPosition();
             EXPECT_TRUE(std::fabs(at.x) >= kEdgeX + kHalfSprite || at.y >= kTop + kHalfSprite)
                 << c->name << " waits on screen at " << at.x << "," << at.y;

@@ -149,12 +149,17 @@ TEST_F(ContentFixture, BackgroundLoadReportsProgressOverSeveralFrames) {
 }
 
 TEST_F(ContentFixture, TextResources) {
-    auto t = content.text("hello");
+    const TextResource* t = content.resource("hello");
     ASSERT_TRUE(t);
-    EXPECT_EQ(*t, "hello\n");
-    EXPECT_FALSE(content.text("missing"));
-    EXPECT_THROW(content.text("../scenes/Mini.json"), ResourceError);
-    EXPECT_THROW(content.text("/etc/passwd"), ResourceError);
+    EXPECT_EQ(t->name, "hello");
+    EXPECT_EQ(t->text, "hello\n");
+    EXPECT_EQ(content.resource("hello"), t);  // kept, not read again
+    const TextResource copy = *t;  // what an instance built from content holds: the same text
+    EXPECT_EQ(&copy.text.str(), &t->text.str());
+    EXPECT_EQ(&copy.name.str(), &t->name.str());
+    EXPECT_FALSE(content.resource("missing"));
+    EXPECT_THROW(content.resource("../scenes/Mini.json"), ResourceError);
+    EXPECT_THROW(content.resource("/etc/passwd"), ResourceError);
 
     const std::vector<TextResource>& all = content.folder("");
     ASSERT_EQ(all.size(), 1u);

@@ -92,7 +92,7 @@ struct Reading {
 // faulty.
 std::optional<std::vector<Vec3>> parsePoints(const TextResource& res, bool needsDataElement) {
     auto fail = [&](std::string_view why) -> std::optional<std::vector<Vec3>> {
-        contentLog(fmt::format("path resource '{}': {}; path not read", res.name, why));
+        contentLog(fmt::format("path resource '{}': {}; path not read", res.name.str(), why));
         return std::nullopt;
     };
     pugi::xml_document doc;

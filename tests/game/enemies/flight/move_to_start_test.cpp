@@ -71,8 +71,7 @@ TEST_F(FormationEntry, AFaultyChosenPathFallsBackToTheFirstOfTheList) {
     auto* m = e->addComponent<MoveToStart>();
     m->dive = true;
     m->catmull = true;
-    m->xmlRawFile = {TextResource{"paths/entry", *world().content()->text("paths/entry")},
-                     TextResource{"paths/broken", *world().content()->text("paths/broken")}};
+    m->xmlRawFile = {*world().content()->resource("paths/entry"), *world().content()->resource("paths/broken")};
     m->xmlFileToUse = 1;
     e->setPosition({0.5f, 6, 0});
     e->setActive(true);
@@ -197,7 +196,7 @@ TEST_F(FormationEntry, DiscardBreaksOffAtWaypointFourAndIsDestroyedAtTheEnd) {
         auto* m = e->addComponent<MoveToStart>();
         m->_mStates = Mode::diveDiscard;
         m->dive = true;
-        m->xmlRawFile = {TextResource{c.path, *world().content()->text(c.path)}};
+        m->xmlRawFile = {*world().content()->resource(c.path)};
         e->setPosition({c.x, 6, 0});
         e->setActive(true);
         Ref<Entity> alive = e;
@@ -304,7 +303,7 @@ TEST(Homing, SlerpTurnsTheDirectionAndBlendsTheLength) {
 TEST_F(FormationEntry, XmlParserReadsTheDivePathForItsPosition) {
     Entity* e = world().createEntity("Parser");
     auto* p = e->addComponent<XMLParser>();
-    const std::string doc = *world().content()->text("paths/point");
+    const std::string doc = world().content()->resource("paths/point")->text;
     e->setPosition({1, 0, 0});
     p->parseXmlFile(doc);
     EXPECT_EQ(p->waypoints, (std::vector<Vec3>{{-1.5f, -2.25f, 0}, {1, -7, 0}}));

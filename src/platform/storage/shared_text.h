@@ -1,0 +1,39 @@
+#pragma once
+// Immutable text held by reference: a copy costs no allocation, so content text read once is
+// shared by every instance built from it instead of copied into each.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace sf {
+
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(std::string s) : p_(std::make_shared<const std::string>(std::move(s))) {}
+    SharedText(const char* s) : SharedText(std::string(s)) {}
+
+    const std::string& str() const { return p_ ? *p_ : empty_(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return str(); }
+    const char* data() const { return str().data(); }
+    size_t size() const { return str().size(); }
+    bool empty() const { return str().empty(); }
+
+    // One overload per kind of text, so that no comparison has two equally good conversions.
+    friend bool operator==(const SharedText& a, const SharedText& b) { return a.str() == b.str(); }
+    friend bool operator==(const SharedText& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const SharedText& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const SharedText& a, const char* b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& os, const SharedText& t) { return os << t.str(); }
+
+private:
+    static const std::string& empty_() {
+        static const std::string e;
+        return e;
+    }
+    std::shared_ptr<const std::string> p_;
+};
+
+}  // namespace sf
