@@ -35,9 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (strict && (!salvaged || !bad.empty() || !same(*strict, *salvaged))) std::abort();
     if (!salvaged) return 0;
     // Keys that are not valid UTF-8 are written with U+FFFD, so only a valid store must round-trip.
-    const std::string once = sf::encodePrefs(*salvaged);
+    std::string once, twice;
+    sf::encodePrefs(*salvaged, once);
     auto back = sf::decodePrefs(once, error);
     if (!back) std::abort();
-    if (sf::encodePrefs(*back) != once) std::abort();
+    sf::encodePrefs(*back, twice);
+    if (twice != once) std::abort();
     return 0;
 }

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::remove(stage.root / "scenes" / (name + ".json"));
     // What an input kept across scenes goes with it: a kept routine (the unattended scene test)
     // would otherwise go on loading scenes this stage does not have, inputs later.
-    for (sf::Entity* e : std::vector<sf::Entity*>(world.topLevel()))
+    const auto& top = world.topLevel();
+    for (sf::Entity* e : std::vector<sf::Entity*>(top.begin(), top.end()))
         if (e->keptAcrossScenes()) world.destroy(e);
     world.loadScene("Empty");
     try {
