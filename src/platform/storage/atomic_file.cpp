@@ -100,9 +100,9 @@ namespace {
 
 bool writeThroughTemporary(const std::filesystem::path& file, std::string_view data, std::string& error,
                            const AtomicWriteHooks& hooks) {
-    // The folder and the temporary's name are cut from the path's text into buffers this thread
-    // keeps, so that saving during play allocates nothing.
-    thread_local std::string dir, temp;
+    // The folder and the temporary's name, cut from the path's text. Plain locals: a save may
+    // come while the process exits, after a thread's own buffers are gone.
+    std::string dir, temp;
     const std::string& whole = file.native();
     const std::size_t slash = whole.rfind('/');
     if (slash == std::string::npos) dir = ".";
@@ -148,8 +148,8 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, s
     // Made before the temporary and removed after the rename or the clean-up, so that it is there
     // whenever a temporary may be. Without it the write goes on: a folder that refuses the mark
     // refuses the temporary too, and says why.
-    // Spelt as writingMark() spells it, into a buffer this thread keeps: saving allocates nothing.
-    thread_local std::string mark;
+    // Spelt as writingMark() spells it.
+    std::string mark;
     const std::string& whole = file.native();
     const std::size_t slash = whole.rfind('/');
     const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
