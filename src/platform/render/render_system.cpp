@@ -168,6 +168,7 @@ void RenderSystem::drawBackdrops(const Camera& view, Color background) {
     for (Backdrop* b : bds)
         if (placeBackdrop(*b, view, n < layers_.size() ? layers_[n] : layers_.emplace_back())) ++n;
     layers_.resize(n);
+    renderer_.waitPresented();  // the present thread may still read the canvas and the kept pieces
 
     size_t still = 0;
     while (still < n && still < lastLayers_.size() && layers_[still].looksAlike(lastLayers_[still])) ++still;
@@ -175,7 +176,6 @@ void RenderSystem::drawBackdrops(const Camera& view, Color background) {
     if (still > 0) {
         bool ready = canvas_.holds(background, layers_.data(), still);
         if (!ready) {
-            renderer_.waitPresented();  // the last picture may still be painting
             stillParts_.clear();
             for (size_t i = 0; i < still; ++i) stillParts_.push_back(&coverage(layers_[i].frame));
             canvas_.set(background, layers_.data(), stillParts_.data(), still);
@@ -188,7 +188,6 @@ void RenderSystem::drawBackdrops(const Camera& view, Color background) {
         }
     }
     if (drawn == 0) renderer_.clear(background);
-    renderer_.waitPresented();  // before the kept pieces change
     if (pieces_.size() < n) pieces_.resize(n);
     for (size_t i = drawn; i < n; ++i) drawBackdrop(layers_[i], i);
     lastLayers_.resize(std::max(lastLayers_.size(), n));
