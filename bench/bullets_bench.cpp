@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/bullets/bullet_motion.h"
@@ -98,14 +99,16 @@ void BossBulletFrame(benchmark::State& st) {
     for (int f = 0; f < int(3 * kLifetime / kFrame); ++f) rig.w.frame(kFrame);  // the pool is warm
     long allocs = 0, frames = 0;
     for (auto _ : st) {
-        const long before = g_allocs.load();
-        rig.w.frame(kFrame);
-        allocs += g_allocs.load() - before;
+        {
+            CountedFrame counted(allocs);
+            rig.w.frame(kFrame);
+        }
         ++frames;
     }
     st.counters["emitters"] = emitters;
     st.counters["live_bullets"] = double(rig.live());
     st.counters["allocs_per_frame"] = double(allocs) / double(frames);
+    writeAllocSites(("BossBulletFrame/" + std::to_string(st.range(0)) + "/" + std::to_string(st.range(1))).c_str());
 }
 BENCHMARK(BossBulletFrame)
     ->ArgsProduct({{1, 4, 16}, {1000}})

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "game/autopilot/autopilot.h"
@@ -70,9 +71,10 @@ void BusyClassicFrame(benchmark::State& st) {
     }
     long allocs = 0, frames = 0;
     for (auto _ : st) {
-        long before = g_allocs.load();
-        engine.frame(1.0 / 60);
-        allocs += g_allocs.load() - before;
+        {
+            CountedFrame counted(allocs);
+            engine.frame(1.0 / 60);
+        }
         ++frames;
     }
     alive.clear();
@@ -80,6 +82,7 @@ void BusyClassicFrame(benchmark::State& st) {
     st.counters["invaders"] = double(alive.size());
     st.counters["entities"] = double(engine.world().entityCount());
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+    writeAllocSites(("BusyClassicFrame/" + std::to_string(st.range(0))).c_str());
 }
 BENCHMARK(BusyClassicFrame)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
@@ -95,15 +98,18 @@ void SteadyPlayAllocations(benchmark::State& st) {
     for (int f = 0; f < 60 * 20; ++f) engine.frame(1.0 / 60);
     long allocs = 0, frames = 0, framesWithAllocs = 0;
     for (auto _ : st) {
-        long before = g_allocs.load();
-        engine.frame(1.0 / 60);
-        long n = g_allocs.load() - before;
+        long n = 0;
+        {
+            CountedFrame counted(n);
+            engine.frame(1.0 / 60);
+        }
         allocs += n;
         framesWithAllocs += n > 0;
         ++frames;
     }
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
     st.counters["frames_allocating"] = double(framesWithAllocs);
+    writeAllocSites(("SteadyPlayAllocations/" + std::to_string(st.range(0))).c_str());
 }
 BENCHMARK(SteadyPlayAllocations)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 
@@ -235,15 +241,17 @@ void BusyAttackFrame(benchmark::State& st) {
         st.PauseTiming();
         load.topUp();
         st.ResumeTiming();
-        long before = g_allocs.load();
-        engine.frame(1.0 / 60);
-        allocs += g_allocs.load() - before;
+        {
+            CountedFrame counted(allocs);
+            engine.frame(1.0 / 60);
+        }
         ++frames;
     }
     st.counters["invaders"] = load.count("invaders");
     st.counters["enemy_shots"] = load.count("enemyProjectile");
     st.counters["player_shots"] = load.count("projectile");
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+    writeAllocSites("BusyAttackFrame");
 }
 BENCHMARK(BusyAttackFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
@@ -287,15 +295,17 @@ void BusyBossFrame(benchmark::State& st) {
         st.PauseTiming();
         topUp();
         st.ResumeTiming();
-        long before = g_allocs.load();
-        engine.frame(1.0 / 60);
-        allocs += g_allocs.load() - before;
+        {
+            CountedFrame counted(allocs);
+            engine.frame(1.0 / 60);
+        }
         ++frames;
     }
     st.counters["invaders"] = load.count("invaders");
     st.counters["bullets"] = load.count("enemyProjectile");
     st.counters["player_shots"] = load.count("projectile");
     st.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
+    writeAllocSites(("BusyBossFrame/" + std::to_string(st.range(0))).c_str());
 }
 BENCHMARK(BusyBossFrame)->ArgName("bullets")->Arg(100)->Arg(300)->Arg(600)->Arg(1000)->Arg(2000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
