@@ -18,7 +18,7 @@ class AttackEnabled;
 class bossMove : public Component {
     SF_COMPONENT(bossMove)
 public:
-    std::vector<TextResource> xmlRawFile;
+    SmallList<TextResource> xmlRawFile;
     int xmlFileToUse = 0;
     std::vector<Vec3> vlist;
     std::vector<Vec3> waypoints1;

@@ -47,11 +47,11 @@ class waveSpawner : public Component {
 public:
     enum class spawnState { spawning = 0, waiting = 1, counting = 2 };
 
-    std::vector<Wave> waves;
-    std::vector<TemplateRef> BonusRoundWaves;  // alternatives for a last wave named "bonus"
+    SmallList<Wave> waves;
+    SmallList<TemplateRef> BonusRoundWaves;  // alternatives for a last wave named "bonus"
     spawnState state = spawnState::spawning;
     int nextWave = 0;
-    std::vector<Ref<Entity>> spawnPoints;  // only tested for emptiness
+    SmallList<Ref<Entity>> spawnPoints;  // only tested for emptiness
     float timeBetweenWaves = 1.5f;
     float waveCountDown = 0;
     float searchCountDown = 1;

@@ -66,7 +66,7 @@ void AudioSource::setLoop(bool l) {
 
 void AudioSource::play() {
     // Building the line costs allocations; skip it unless someone is recording.
-    if (trace::isOpen()) trace::emit({{"ev", "sound"}, {"name", label.empty() ? clip.name : label}});
+    if (trace::isOpen()) trace::emit({{"ev", "sound"}, {"name", label.empty() ? clip.name.str() : label}});
     if (auto* a = audio(world()); a && ch_) {
         if (spatial) pan = AudioListener::panAt(world(), entity().position().x);
         push();

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/core/free_lists.h"
 #include "platform/core/registry.h"
 #include "platform/math/math.h"
 #include "platform/storage/resources.h"
@@ -55,7 +56,7 @@ struct EnumNames;  // static const std::vector<std::pair<const char*, E>>& list(
 
 // A named asset of one kind ("sprite", "sound", "template", ...), checked when content loads.
 struct AssetName {
-    std::string name;
+    SharedText name;
     bool empty() const { return name.empty(); }
     bool operator==(const AssetName&) const = default;
 };

@@ -45,6 +45,14 @@ void FieldTraits<std::string>::load(const nlohmann::json& j, std::string& out, L
     out = text;
 }
 
+void FieldTraits<SharedText>::load(const nlohmann::json& j, SharedText& out, LoadCtx& c) {
+    if (!j.is_string()) c.fail(std::string("expected text, got ") + jsonTypeName(j));
+    const auto& text = j.get_ref<const std::string&>();
+    if (text.size() > kMaxContentText)
+        c.fail(fmt::format("text of {} bytes is longer than content text may be ({})", text.size(), kMaxContentText));
+    out = internedText(text);
+}
+
 double finiteNumber(const nlohmann::json& j, LoadCtx& c, double limit) {
     if (!j.is_number()) c.fail(std::string("expected a number, got ") + jsonTypeName(j));
     double d = j.get<double>();
@@ -147,9 +155,9 @@ Entity* loadEntityRef(const nlohmann::json& j, LoadCtx& c) {
     if (j.is_null()) return nullptr;
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
         c.fail("expected a reference {\"ref\": \"id\"} or null");
-    std::string id = j["ref"].get<std::string>();
+    const std::string& id = j["ref"].get_ref<const std::string&>();
     if (c.dryRun) {
-        std::string head = id.substr(0, id.find('/'));
+        std::string_view head = std::string_view(id).substr(0, id.find('/'));
         if (!c.knownId || !c.knownId(head)) c.fail("dangling reference \"" + id + "\": no entity with that id in this file");
         return nullptr;
     }
@@ -166,12 +174,13 @@ void visitComponents(Entity* e, const std::function<bool(Component*)>& f) {
         if (!c->isDestroying() && f(c.get())) return;
 }
 
-void loadAssetName(const char* kind, const nlohmann::json& j, std::string& out, LoadCtx& c) {
-    if (j.is_null()) { out.clear(); return; }
+void loadAssetName(const char* kind, const nlohmann::json& j, SharedText& out, LoadCtx& c) {
+    if (j.is_null()) { out = {}; return; }
     if (!j.is_string()) c.fail(fmt::format("expected the name of a {}, got {}", kind, jsonTypeName(j)));
-    out = j.get<std::string>();
-    if (c.content && !out.empty() && !c.content->assetExists(kind, out))
-        c.fail(fmt::format("no {} named \"{}\"", kind, out));
+    const auto& name = j.get_ref<const std::string&>();
+    if (c.content && !name.empty() && !c.content->assetExists(kind, name))
+        c.fail(fmt::format("no {} named \"{}\"", kind, name));
+    out = internedText(name);
 }
 
 void FieldTraits<TextResource>::load(const nlohmann::json& j, TextResource& o, LoadCtx& c) {

@@ -47,6 +47,12 @@ struct FieldTraits<std::string> {
     static void load(const nlohmann::json& j, std::string& out, LoadCtx& c);
     static void remap(std::string&, const RemapCtx&) {}
 };
+// Text that every instance of a template reads alike (animation names, labels): shared, not copied.
+template <>
+struct FieldTraits<SharedText> {
+    static void load(const nlohmann::json& j, SharedText& out, LoadCtx& c);
+    static void remap(SharedText&, const RemapCtx&) {}
+};
 template <>
 struct FieldTraits<Vec2> {
     static void load(const nlohmann::json& j, Vec2& out, LoadCtx& c);
@@ -63,9 +69,9 @@ struct FieldTraits<Color> {
     static void remap(Color&, const RemapCtx&) {}
 };
 
-template <class T>
-struct FieldTraits<std::vector<T>> {
-    static void load(const nlohmann::json& j, std::vector<T>& out, LoadCtx& c) {
+template <class T, class A>
+struct FieldTraits<std::vector<T, A>> {
+    static void load(const nlohmann::json& j, std::vector<T, A>& out, LoadCtx& c) {
         if (!j.is_array()) c.fail(std::string("expected a list, got ") + jsonTypeName(j));
         if (j.size() > kMaxContentList)
             c.fail("a list of " + std::to_string(j.size()) + " entries is longer than content lists may be (" +
@@ -77,7 +83,7 @@ struct FieldTraits<std::vector<T>> {
             FieldTraits<T>::load(j[i], out[i], c);
         }
     }
-    static void remap(std::vector<T>& v, const RemapCtx& r) {
+    static void remap(std::vector<T, A>& v, const RemapCtx& r) {
         for (auto& x : v) FieldTraits<T>::remap(x, r);
     }
 };
@@ -156,7 +162,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void remap(Ref<T>& r, const RemapCtx& m) { r = m.remap(r.get()); }
 };
 
-void loadAssetName(const char* kind, const nlohmann::json& j, std::string& out, LoadCtx& c);
+void loadAssetName(const char* kind, const nlohmann::json& j, SharedText& out, LoadCtx& c);
 
 template <>
 struct FieldTraits<TemplateRef> {

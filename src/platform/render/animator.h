@@ -13,19 +13,23 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/free_lists.h"
+#include "platform/storage/shared_text.h"
 
 namespace sf {
 
 class SpriteRenderer;
 
+// Rules are read by every instance of a template alike: their texts and lists are shared or take
+// recycled room, so building an enemy copies no text.
 struct AnimState {
-    std::string anim;
-    std::vector<std::string> when, unless;
+    SharedText anim;
+    SmallList<SharedText> when, unless;
     static void describe(FieldTable<AnimState>& t);
 };
 
 struct AnimTrigger {
-    std::string name, anim;
+    SharedText name, anim;
     static void describe(FieldTable<AnimTrigger>& t);
 };
 
@@ -33,8 +37,8 @@ class Animator : public Component {
     SF_COMPONENT(Animator)
 public:
     std::vector<std::string> bools;  // parameters that start true
-    std::vector<AnimState> states;
-    std::vector<AnimTrigger> triggers;
+    SmallList<AnimState> states;
+    SmallList<AnimTrigger> triggers;
     static void describe(ClassBuilder<Animator>& c);
 
     void setBool(const std::string& name, bool on);

@@ -18,6 +18,7 @@ public:
     operator const std::string&() const { return str(); }
     operator std::string_view() const { return str(); }
     const char* data() const { return str().data(); }
+    const char* c_str() const { return str().c_str(); }
     size_t size() const { return str().size(); }
     bool empty() const { return str().empty(); }
 
@@ -35,5 +36,10 @@ private:
     }
     std::shared_ptr<const std::string> p_;
 };
+
+// The one shared copy of a text for the whole run, made the first time it is asked for: content
+// names and labels that every instance of a template reads cost no allocation after the first.
+// Safe from any thread.
+SharedText internedText(std::string_view s);
 
 }  // namespace sf

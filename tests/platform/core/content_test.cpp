@@ -305,8 +305,13 @@ TEST(TemplatesReadWithTheScene, NamedTemplatesNeedNoDiskInPlay) {
     w.openScene("Play");
     std::filesystem::remove(root / "templates/shots/cluster.json");
     std::filesystem::remove(root / "templates/shots/pellet.json");
-    EXPECT_EQ(w.instantiate("shots/cluster")->name, "Cluster");
+    Entity* first = w.instantiate("shots/cluster");
+    EXPECT_EQ(first->name, "Cluster");
     EXPECT_EQ(w.instantiate("shots/pellet")->name, "Pellet");
+    // Every instance reads the same name, and none keeps a copy of its own.
+    const SharedText& name = first->getComponent<Launcher>()->shot.name;
+    EXPECT_EQ(name, "shots/pellet");
+    EXPECT_EQ(w.instantiate("shots/cluster")->getComponent<Launcher>()->shot.name.data(), name.data());
     try {
         w.instantiate("shots/bad");
         ADD_FAILURE() << "built";

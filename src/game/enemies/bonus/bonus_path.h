@@ -26,7 +26,7 @@ public:
     float speed = 1;
     bool seq1 = false, seq2 = false, seq3 = false, seq4 = false;
     PathType PATHTYPE = PathType::CatmullRom;  // of seq4
-    std::vector<TextResource> xmlRawFile;  // own paths, joined, when seq3 is clear
+    SmallList<TextResource> xmlRawFile;  // own paths, joined, when seq3 is clear
     float waitTime = 0;
     bool canMove = false;  // fly at once
     std::vector<Vec3> initvlist, vlist;

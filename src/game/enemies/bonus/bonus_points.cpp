@@ -39,7 +39,10 @@ std::vector<Vec3> bonusPoints::mirrored(std::vector<Vec3> points) {
 void bonusPoints::onStart() {
     RandomWaypointPick = rng().range(0, 1) < 0.5f ? waypoints_bonus0 : waypoints_bonus1;
     player = world().findWithTag("Player");
-    if (SceneLoader* content = world().content()) xmlRawFile = content->folder("SpecialAttack/");
+    if (SceneLoader* content = world().content()) {
+        const auto& all = content->folder("SpecialAttack/");
+        xmlRawFile.assign(all.begin(), all.end());
+    }
     xmlFileToUse = rng().intExclusive(0, int(xmlRawFile.size()));
     enemyCount = spawnCount;
     startRoutine("spawner");

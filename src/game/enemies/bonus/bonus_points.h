@@ -15,7 +15,7 @@ class bonusPoints : public Component {
 public:
     TemplateRef points;   // carried by content, not read
     TemplateRef powerup;  // dropped when the last enemy of the group dies
-    std::vector<TextResource> xmlRawFile;  // the "SpecialAttack/" paths, loaded at the first frame
+    SmallList<TextResource> xmlRawFile;  // the "SpecialAttack/" paths, loaded at the first frame
     int xmlFileToUse = 0;
     TemplateRef enemy;
     int enemyCount = 0;

@@ -34,7 +34,7 @@ public:
     bool bonus = false;  // bonus-stage enemy
     TemplateRef explosionEffect;
     TemplateRef death_poison_bullet;   // carried by content, not read
-    std::vector<SpriteRef> SpriteImages;  // carried by content, not read
+    SmallList<SpriteRef> SpriteImages;  // carried by content, not read
     Ref<PlayerController> playerc;
     Material matwhite = Material::WhiteFlash;
     Material matdef = Material::Default;

@@ -46,7 +46,7 @@ public:
     bool _random = false;
     float searchCountDown = 0;
     std::vector<Ref<Entity>> _spawner;  // spawn points of spawner_type_3
-    std::vector<TextResource> xmlRawFile;  // paths for the bonus-stage flyers below
+    SmallList<TextResource> xmlRawFile;  // paths for the bonus-stage flyers below
     int xmlfiletouse = 0;
     bool GiveBonus = false;
     bool checkDestroy = false;

@@ -78,8 +78,10 @@ Routine AttackEnabled::Activate() {
 void AttackEnabled::onStart() {
     gm = GameManager::current;
     const bool arcade = gm && gm->arcade;
-    if (SceneLoader* content = world().content())
-        xmlRawFile = content->folder(arcade ? "XMLVectorResource/Relative" : "XMLVectorResource/Classic");
+    if (SceneLoader* content = world().content()) {
+        const auto& paths = content->folder(arcade ? "XMLVectorResource/Relative" : "XMLVectorResource/Classic");
+        xmlRawFile.assign(paths.begin(), paths.end());
+    }
     // Read once here, so that the first dive along each path finds it parsed mid-fight.
     SmallList<Vec3> scratch;
     for (const TextResource& res : xmlRawFile) readDivePath(res, 0, scratch);

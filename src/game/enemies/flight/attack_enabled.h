@@ -26,7 +26,7 @@ public:
     float xmlfilechangetimer = 0;
     int maxDivers = 1;
     bool canCapture = false;
-    std::vector<TextResource> xmlRawFile;  // the dive paths of the group
+    SmallList<TextResource> xmlRawFile;  // the dive paths of the group
     int xmlFileToUse = 0;
     int count = 0;   // passes that re-armed the repeating attackCo, up to 15
     int multip = 1;  // +1: long pass next, -1: short pass next

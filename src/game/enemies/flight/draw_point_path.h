@@ -10,7 +10,7 @@ class DrawPointPath : public Component {
     SF_COMPONENT(DrawPointPath)
 public:
     int xmlFileToUse = 0;
-    std::vector<TextResource> xmlRawFile;
+    SmallList<TextResource> xmlRawFile;
     std::vector<Vec3> vlist;
     TemplateRef point;  // marker placed on each point by the authoring tools
     static void describe(ClassBuilder<DrawPointPath>& c);

@@ -41,7 +41,7 @@ public:
     bool catmull = false;
     float speed = 1;
     float waitTime = 0;
-    std::vector<TextResource> xmlRawFile;
+    SmallList<TextResource> xmlRawFile;
     int xmlFileToUse = 0;
     bool norandombonuspath = false;
     SmallList<Vec3> vlist;  // the entry path as read

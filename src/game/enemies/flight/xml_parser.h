@@ -10,7 +10,7 @@ namespace sf::game {
 class XMLParser : public Component {
     SF_COMPONENT(XMLParser)
 public:
-    std::vector<TextResource> xmlRawFile;
+    SmallList<TextResource> xmlRawFile;
     std::vector<Vec3> vlist;
     std::vector<Vec3> waypoints;
     static void describe(ClassBuilder<XMLParser>& c);

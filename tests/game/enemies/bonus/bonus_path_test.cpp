@@ -37,7 +37,8 @@ struct Flyers : waves_fixture::PlayScene {
     Entity* spawnerWithPaths() {
         Entity* s = world().createEntity("Spawner", world().createEntity("PathGroup"));
         s->setActive(false);
-        s->addComponent<Spawner>()->xmlRawFile = world().content()->resources().loadFolder("bonus");
+        const auto paths = world().content()->resources().loadFolder("bonus");
+        s->addComponent<Spawner>()->xmlRawFile.assign(paths.begin(), paths.end());
         s->setActive(true);
         return s;
     }
@@ -58,7 +59,8 @@ TEST_F(Flyers, OwnPathsAreJoinedInOrderAndMirroredOnTheLeft) {
     for (float x : {0.5f, -0.5f}) {
         SCOPED_TRACE(x);
         BonusPath* b = flyer({x, 4, 0}, [&](BonusPath& b) {
-            b.xmlRawFile = world().content()->resources().loadFolder("bonus");  // arc, then tail
+            const auto paths = world().content()->resources().loadFolder("bonus");  // arc, then tail
+            b.xmlRawFile.assign(paths.begin(), paths.end());
         });
         frames(1);
         const float m = x < 0 ? -1.0f : 1.0f;
