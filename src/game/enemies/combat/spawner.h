@@ -31,7 +31,7 @@ public:
     };
 
     mState _mStates = mState::spawner_type_1;
-    std::vector<TemplateRef> _enemies;
+    SmallList<TemplateRef> _enemies;
     Shared<BonusHitRecord> bonusHitRecord;
     TemplateRef points;  // reward marker after a quick-bonus release
     Ref<Entity> bonusscoreUI;
@@ -45,7 +45,7 @@ public:
     SoundRef clip;  // ticks during the bonus count-up
     bool _random = false;
     float searchCountDown = 0;
-    std::vector<Ref<Entity>> _spawner;  // spawn points of spawner_type_3
+    SmallList<Ref<Entity>> _spawner;  // spawn points of spawner_type_3
     SmallList<TextResource> xmlRawFile;  // paths for the bonus-stage flyers below
     int xmlfiletouse = 0;
     bool GiveBonus = false;

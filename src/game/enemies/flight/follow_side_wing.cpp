@@ -77,8 +77,8 @@ void FollowSideWing::follow() {
     e.setRotation(oldest.rotation);
     const int s = e.siblingIndex();
     auto* leadDive = lead->getComponent<MoveAttack>();
-    static const std::vector<Ref<Entity>> kNone;
-    const std::vector<Ref<Entity>>& wings = leadDive ? leadDive->flySideWing : kNone;
+    static const SmallList<Ref<Entity>> kNone;
+    const SmallList<Ref<Entity>>& wings = leadDive ? leadDive->flySideWing : kNone;
     const Ref<Entity> self = &e;
     if (contains(lead->name, "e1")) {
         if (wings.size() > 0 && wings[0] == self) {

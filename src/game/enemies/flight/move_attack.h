@@ -39,7 +39,7 @@ public:
     Ref<AttackEnabled> atk;
     Ref<Entity> player;
     float pathDuration = 5.25f;  // speed of the dive tweens, units per second
-    std::vector<Ref<Entity>> flySideWing;
+    SmallList<Ref<Entity>> flySideWing;
     SmallList<Vec3> waypoints;  // the dive path as read
     bool _triggered = false;
     bool attacking = false;

@@ -63,8 +63,8 @@ TEST_F(Scheduler, SortsTheGroupByKindAndPairsEachE1WithTheNextTwoE3) {
     AttackEnabled* atk = custom({{"e3", -2}, {"e1", -1}, {"e3", -0.5f}, {"e1", 0}, {"e3", 0.5f}, {"e3", 1}, {"e4", 2}});
     auto* first = dive(atk->_invaders_e1[0].get());
     auto* second = dive(atk->_invaders_e1[1].get());
-    EXPECT_EQ(first->flySideWing, (std::vector<Ref<Entity>>{atk->_invaders_e3[0], atk->_invaders_e3[1]}));
-    EXPECT_EQ(second->flySideWing, (std::vector<Ref<Entity>>{atk->_invaders_e3[2], atk->_invaders_e3[3]}));
+    EXPECT_EQ(first->flySideWing, (SmallList<Ref<Entity>>{atk->_invaders_e3[0], atk->_invaders_e3[1]}));
+    EXPECT_EQ(second->flySideWing, (SmallList<Ref<Entity>>{atk->_invaders_e3[2], atk->_invaders_e3[3]}));
     EXPECT_EQ(atk->_invaders_e3[0]->position().x, -2) << "wings in child order";
 }
 
