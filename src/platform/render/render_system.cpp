@@ -14,6 +14,14 @@ namespace sf {
 
 RenderSystem::RenderSystem(World& w, Renderer& r) : world_(w), renderer_(r), canvas_(r.atlas()) {
     w.setService<RenderSystem>(this);
+    // Room for a busy stage's renderers from the start: play seldom regrows a list mid-frame.
+    constexpr size_t kSprites = 4096;
+    for (auto* list : {&sprites_, &order_}) list->reserve(kSprites);
+    drawItems_.reserve(kSprites);
+    particles_.reserve(256);
+    lines_.reserve(64);
+    backdrops_.reserve(64);
+    drawBackdrops_.reserve(64);
 }
 
 RenderSystem::~RenderSystem() {
