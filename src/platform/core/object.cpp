@@ -10,7 +10,7 @@ struct Slot {
 };
 struct Table {
     // Room for a busy stage's entities and components from the start: play seldom regrows it.
-    static constexpr size_t kRoom = 8192;
+    static constexpr size_t kRoom = 16384;
     Table() {
         slots.reserve(kRoom);
         free.reserve(kRoom);

@@ -11,7 +11,7 @@ PhysicsSystem::PhysicsSystem(World& w) : w_(w) {
     // As the trigger world's lists: room for a busy stage from the start.
     bodies_.reserve(1024);
     colliders_.reserve(1024);
-    events_.reserve(256);
+    events_.reserve(1024);
     held_.reserve(64);
     heldNow_.reserve(64);
 }

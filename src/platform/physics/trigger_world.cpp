@@ -7,7 +7,7 @@ namespace sf {
 // Room for a busy stage (a formation, its shots and a boss's bullets) made once, so that play
 // seldom takes the step to a new peak that regrows a list mid-frame.
 TriggerWorld::Impl::Impl() {
-    constexpr size_t kBodies = 1024, kPairs = 1024, kEvents = 256;
+    constexpr size_t kBodies = 1024, kPairs = 1024, kEvents = 1024;
     for (auto* slots : {&freeBodies, &freeColliders, &dirtyColliders, &freePairs, &dirtyBuckets})
         slots->reserve(kBodies);
     bodies.reserve(kBodies);
