@@ -17,7 +17,7 @@ World* g_current = nullptr;
 
 // Room for a busy stage from the start (a formation, its shots, a boss's bullets): play seldom
 // takes a list to a new peak that regrows it mid-frame.
-constexpr size_t kEntityRoom = 4096, kComponentRoom = 8192, kQueueRoom = 256, kTaggedRoom = 512;
+constexpr size_t kEntityRoom = 4096, kComponentRoom = 8192, kQueueRoom = 256, kTaggedRoom = 64;
 
 World::World() : scheduler_(time_) {
     previousCurrent_ = g_current;
@@ -237,7 +237,7 @@ void World::removeFromRoots(Entity* e) {
 
 // --- searches ----------------------------------------------------------------------------
 
-const std::vector<Entity*>* World::taggedWith(std::string_view tag) const {
+const SmallList<Entity*>* World::taggedWith(std::string_view tag) const {
     for (const Tagged& t : tagged_)
         if (std::string_view(t.tag) == tag) return &t.entities;
     return nullptr;
