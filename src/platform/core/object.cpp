@@ -9,6 +9,12 @@ struct Slot {
     uint32_t gen = 0;
 };
 struct Table {
+    // Room for a busy stage's entities and components from the start: play seldom regrows it.
+    static constexpr size_t kRoom = 16384;
+    Table() {
+        slots.reserve(kRoom);
+        free.reserve(kRoom);
+    }
     std::vector<Slot> slots{Slot{}};  // slot 0 means "none"
     std::vector<uint32_t> free;
     size_t live = 0;

@@ -80,7 +80,12 @@ struct BuildScope {
 class SceneLoader::ScopeLease {
 public:
     explicit ScopeLease(SceneLoader& l) : loader_(l) {
-        if (l.scopesInUse_ == l.scopes_.size()) l.scopes_.push_back(std::make_unique<BuildScope>());
+        if (l.scopesInUse_ == l.scopes_.size()) {
+            // Room for a large template's entities: a bigger one seen first in play regrows nothing.
+            auto& scope = *l.scopes_.emplace_back(std::make_unique<BuildScope>());
+            scope.ids.reserve(64);
+            scope.made.reserve(128);
+        }
         scope_ = l.scopes_[l.scopesInUse_++].get();
         scope_->ids.clear();
         scope_->made.clear();

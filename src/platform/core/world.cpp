@@ -15,9 +15,21 @@ namespace {
 World* g_current = nullptr;
 }
 
+// Room for a busy stage from the start (a formation, its shots, a boss's bullets): play seldom
+// takes a list to a new peak that regrows it mid-frame.
+constexpr size_t kEntityRoom = 4096, kComponentRoom = 8192, kQueueRoom = 256, kTaggedRoom = 64;
+
 World::World() : scheduler_(time_) {
     previousCurrent_ = g_current;
     g_current = this;
+    entities_.reserve(kEntityRoom);
+    components_.reserve(kComponentRoom);
+    for (auto& list : hooked_) list.reserve(kEntityRoom);
+    tagged_.reserve(32);
+    for (auto* list : {&destroyQueue_, &destroyBatch_, &treeScratch_, &dyingScratch_}) list->reserve(kQueueRoom);
+    componentDestroyQueue_.reserve(kQueueRoom);
+    componentDestroyBatch_.reserve(kQueueRoom);
+    delayedDestroys_.reserve(kQueueRoom);
 }
 
 World::~World() {
@@ -225,7 +237,7 @@ void World::removeFromRoots(Entity* e) {
 
 // --- searches ----------------------------------------------------------------------------
 
-const std::vector<Entity*>* World::taggedWith(std::string_view tag) const {
+const SmallList<Entity*>* World::taggedWith(std::string_view tag) const {
     for (const Tagged& t : tagged_)
         if (std::string_view(t.tag) == tag) return &t.entities;
     return nullptr;
@@ -235,7 +247,9 @@ void World::indexTag(Entity& e) {
     if (e.tag.empty()) return;
     for (Tagged& t : tagged_)
         if (t.tag == e.tag.str()) return t.entities.push_back(&e);
-    tagged_.push_back({e.tag.str(), {&e}});
+    Tagged& t = tagged_.emplace_back(Tagged{e.tag.str(), {}});
+    t.entities.reserve(kTaggedRoom);
+    t.entities.push_back(&e);
 }
 
 void World::unindexTag(Entity& e) {
@@ -283,9 +297,12 @@ void World::findAllWithTag(std::string_view tag, std::vector<Entity*>& out) cons
         return;
     }
     const size_t from = out.size();
-    if (const auto* list = taggedWith(tag))
+    if (const auto* list = taggedWith(tag)) {
+        // The caller's list takes the index's room: it regrows only when the index does.
+        if (out.capacity() < from + list->size()) out.reserve(from + list->capacity());
         for (Entity* e : *list)
             if (e->activeInHierarchy_) out.push_back(e);
+    }
     std::sort(out.begin() + long(from), out.end(), [](const Entity* a, const Entity* b) { return a->index_ < b->index_; });
 }
 

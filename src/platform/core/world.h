@@ -194,12 +194,13 @@ private:
     SmallList<Entity*> roots_;
     // The attached entities under each tag in use, in no order (searches sort by index_); an
     // untagged entity is under none.
+    // A tag first used in play takes its list's room from the free lists.
     struct Tagged {
         std::string tag;
-        std::vector<Entity*> entities;
+        SmallList<Entity*> entities;
     };
     std::vector<Tagged> tagged_;
-    const std::vector<Entity*>* taggedWith(std::string_view tag) const;
+    const SmallList<Entity*>* taggedWith(std::string_view tag) const;
     void indexTag(Entity& e);
     void unindexTag(Entity& e);
     std::vector<Component*> components_;  // creation order; null while awaiting compaction

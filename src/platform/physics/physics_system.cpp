@@ -8,6 +8,12 @@ namespace sf {
 
 PhysicsSystem::PhysicsSystem(World& w) : w_(w) {
     w.setService<PhysicsSystem>(this);
+    // As the trigger world's lists: room for a busy stage from the start.
+    bodies_.reserve(1024);
+    colliders_.reserve(1024);
+    events_.reserve(1024);
+    held_.reserve(64);
+    heldNow_.reserve(64);
 }
 
 PhysicsSystem::~PhysicsSystem() {

@@ -16,7 +16,8 @@ int32_t floorToInt(float v) {
     return i - (v < static_cast<float>(i));
 }
 
-void eraseOne(std::vector<uint32_t>& list, uint32_t slot) {
+template <class List>
+void eraseOne(List& list, uint32_t slot) {
     // Order inside a bucket does not matter: events are sorted before anyone sees them.
     auto it = std::find(list.begin(), list.end(), slot);
     *it = list.back();
@@ -60,7 +61,7 @@ void TriggerGrid::insert(uint32_t slot, const GridCells& cells, bool heard) {
     for (int32_t y = cells.y0; y <= cells.y1; ++y)
         for (int32_t x = cells.x0; x <= cells.x1; ++x) {
             Bucket& bucket = buckets_[bucketOf(x, y)];
-            std::vector<uint32_t>& b = heard ? bucket.heard : bucket.unheard;
+            auto& b = heard ? bucket.heard : bucket.unheard;
             // Room for a crowd at once, and four times that when a swarm outgrows it: a bucket
             // keeps its room, and play does not regrow it step by step.
             if (b.size() == b.capacity()) b.reserve(b.empty() ? 16 : 4 * b.capacity());

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/free_lists.h"
+
 namespace sf {
 
 // Inclusive cell range covered by a bounding box.
@@ -35,8 +37,9 @@ public:
     // False when the box is too wide or too far out for cells (NaN included).
     static bool cover(const b2AABB& box, GridCells& cells);
 
+    // Their room comes from the free lists: what one bucket outgrows serves the next that fills.
     struct Bucket {
-        std::vector<uint32_t> heard, unheard;
+        SmallList<uint32_t> heard, unheard;
     };
 
     void insert(uint32_t slot, const GridCells& cells, bool heard);

@@ -4,6 +4,19 @@
 
 namespace sf {
 
+// Room for a busy stage (a formation, its shots and a boss's bullets) made once, so that play
+// seldom takes the step to a new peak that regrows a list mid-frame.
+TriggerWorld::Impl::Impl() {
+    constexpr size_t kBodies = 1024, kPairs = 1024, kEvents = 1024;
+    for (auto* slots : {&freeBodies, &freeColliders, &dirtyColliders, &freePairs, &dirtyBuckets})
+        slots->reserve(kBodies);
+    bodies.reserve(kBodies);
+    colliders.reserve(kBodies);
+    hot.reserve(kBodies);
+    pairs.reserve(kPairs);
+    events.reserve(kEvents);
+}
+
 TriggerWorld::TriggerWorld() : impl_(std::make_unique<Impl>()) {}
 TriggerWorld::~TriggerWorld() = default;
 TriggerWorld::TriggerWorld(TriggerWorld&&) noexcept = default;

@@ -15,6 +15,8 @@
 namespace sf {
 
 struct TriggerWorld::Impl {
+    Impl();
+
     struct Body {
         uint32_t generation = 1;
         bool alive = false;

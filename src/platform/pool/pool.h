@@ -9,15 +9,17 @@
 
 #include "platform/core/component.h"
 #include "platform/core/field_types.h"
+#include "platform/core/free_lists.h"
 #include "platform/math/math.h"
 
 namespace sf {
 
 // A template's instances in a pool: those free to spawn, with room for every one it made, so
-// returning one never grows the list.
+// returning one never grows the list. That room comes from the free lists: what one template's
+// list outgrows serves another's.
 struct PoolKind {
     const std::string* path = nullptr;  // the pool's key
-    std::vector<Ref<Entity>> free;
+    SmallList<Ref<Entity>> free;
     size_t made = 0;
 };
 
@@ -60,7 +62,8 @@ private:
     PoolKind& kind(const std::string& templatePath);
     Entity* make(PoolKind& k);
     World& world_;
-    std::map<std::string, PoolKind, std::less<>> kinds_;
+    // A template's first spawn may come in play: its record's room comes from the free lists.
+    std::map<std::string, PoolKind, std::less<>, FreeListAllocator<std::pair<const std::string, PoolKind>>> kinds_;
 };
 
 }  // namespace sf

@@ -12,8 +12,21 @@
 
 namespace sf {
 
+static std::vector<AtlasRect> findCoverage(const Atlas& atlas, FrameId id);
+
 RenderSystem::RenderSystem(World& w, Renderer& r) : world_(w), renderer_(r), canvas_(r.atlas()) {
     w.setService<RenderSystem>(this);
+    // Room for a busy stage's renderers from the start: play seldom regrows a list mid-frame.
+    constexpr size_t kSprites = 4096;
+    for (auto* list : {&sprites_, &order_}) list->reserve(kSprites);
+    drawItems_.reserve(kSprites);
+    particles_.reserve(256);
+    lines_.reserve(64);
+    backdrops_.reserve(64);
+    drawBackdrops_.reserve(64);
+    const Atlas& atlas = r.atlas();
+    coverage_.reserve(atlas.frameCount());
+    for (FrameId id = 0; id < atlas.frameCount(); ++id) coverage_.push_back(findCoverage(atlas, id));
 }
 
 RenderSystem::~RenderSystem() {
@@ -105,10 +118,9 @@ Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 // Rectangles covering every pixel of the frame that is not fully transparent (greedy: widest run
 // first, then as many rows down as match), found once per frame and kept. A frame that is not
 // mostly see-through is one rectangle: its many pieces would cost more than the pixels they spare.
-const std::vector<AtlasRect>& RenderSystem::coverage(FrameId id) {
-    auto found = coverage_.find(id);
-    if (found != coverage_.end()) return found->second;
-    const Atlas& atlas = renderer_.atlas();
+// Worked out for every frame when the system is made: a backdrop that first shows in play (a new
+// level's) then finds its tiles' parts ready.
+static std::vector<AtlasRect> findCoverage(const Atlas& atlas, FrameId id) {
     const AtlasRect& f = atlas.frame(id).rect;
     const auto& px = atlas.pixels();
     std::vector<bool> used(size_t(f.w) * size_t(f.h), false);
@@ -135,8 +147,10 @@ const std::vector<AtlasRect>& RenderSystem::coverage(FrameId id) {
     size_t covered = 0;
     for (const AtlasRect& p : parts) covered += size_t(p.w) * size_t(p.h);
     if (covered * 4 > size_t(f.w) * size_t(f.h)) parts.assign({{0, 0, f.w, f.h}});
-    return coverage_.emplace(id, std::move(parts)).first->second;
+    return parts;
 }
+
+const std::vector<AtlasRect>& RenderSystem::coverage(FrameId id) const { return coverage_.at(id); }
 
 void RenderSystem::draw() {
     MainCamera* cam = MainCamera::main();

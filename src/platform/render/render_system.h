@@ -3,7 +3,6 @@
 // leave the view. Headless runs draw only when asked (a screenshot is due); visibility is
 // evaluated every frame either way.
 #include <functional>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -59,7 +58,7 @@ private:
     void drawOne(const SpriteRenderer& s, const MainCamera& cam, const Camera& view);
     void drawOne(const LineRenderer& l, const MainCamera& cam, const Camera& view);
     void drawOne(const ParticleBurst& p, const MainCamera& cam, const Camera& view);
-    const std::vector<AtlasRect>& coverage(FrameId id);
+    const std::vector<AtlasRect>& coverage(FrameId id) const;
     World& world_;
     Renderer& renderer_;
     std::vector<SpriteRenderer*> sprites_;
@@ -89,7 +88,7 @@ private:
     };
     std::vector<LayerPieces> pieces_;
     std::vector<DrawItem> drawItems_;
-    std::unordered_map<FrameId, std::vector<AtlasRect>> coverage_;  // backdrop tiles' covered parts
+    std::vector<std::vector<AtlasRect>> coverage_;  // each frame's covered parts, for backdrop tiles
     std::vector<std::function<void()>> overlays_;
     uint64_t nextOrder_ = 1;
     bool drawEveryFrame_ = false, drawNext_ = false, drew_ = false;

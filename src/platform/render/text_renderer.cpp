@@ -179,9 +179,7 @@ TextBlock TextRenderer::render(const TextKeyView& key) {
 const TextBlock& TextRenderer::block(std::string_view utf8, const TextStyle& style) {
     const TextKeyView key = keyOf(utf8, style);
     if (auto* b = blocks_.find(key)) return *b;
-    TextKey owned{std::string(utf8), key};
-    owned.rest.text = {};
-    return blocks_.insert(std::move(owned), render(key));
+    return blocks_.insert(key, render(key));
 }
 
 Vec2 TextRenderer::measure(std::string_view utf8, const TextStyle& style) {
@@ -190,9 +188,7 @@ Vec2 TextRenderer::measure(std::string_view utf8, const TextStyle& style) {
     if (auto* b = blocks_.find(key)) return {float(b->w), float(b->h)};
     if (auto* size = sizes_.find(key)) return *size;
     const Layout& lay = layout(utf8, key);
-    TextKey owned{std::string(utf8), key};
-    owned.rest.text = {};
-    return sizes_.insert(std::move(owned), {float(lay.w), float(lay.h)});
+    return sizes_.insert(key, {float(lay.w), float(lay.h)});
 }
 
 }  // namespace sf::detail

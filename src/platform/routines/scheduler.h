@@ -13,7 +13,11 @@ class Component;
 
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time_(time) {}
+    // Room for a busy stage's delayed calls from the start: play seldom regrows the list.
+    explicit Scheduler(const Time& time) : time_(time) {
+        calls_.reserve(256);
+        calling_.reserve(64);
+    }
     ~Scheduler();
 
     RoutineId start(Component& owner, Routine r, std::string_view name);

@@ -18,6 +18,8 @@ class PointerRouter {
 public:
     static constexpr float kDragThreshold = 10;  // logical pixels
 
+    PointerRouter() { captures_.reserve(10); }  // a hand's touches: a press allocates nothing
+
     // canvases in draw order (collectCanvases).
     void route(Input& input, const std::vector<Canvas*>& canvases);
     size_t heldTouches() const { return captures_.size(); }

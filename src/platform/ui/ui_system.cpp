@@ -11,7 +11,14 @@
 
 namespace sf {
 
-UiSystem::UiSystem(World& world) : world_(world) { world.setService<UiSystem>(this); }
+UiSystem::UiSystem(World& world) : world_(world) {
+    world.setService<UiSystem>(this);
+    // Room for the screens a game shows at once (its HUD, a pause menu, pop-ups) from the start:
+    // a screen that opens in play allocates nothing for the lists.
+    for (auto* list : {&known_, &canvases_}) list->reserve(32);
+    for (auto* list : {&layouts_, &layoutOrder_}) list->reserve(256);
+    buttons_.reserve(64);
+}
 
 UiSystem::~UiSystem() {
     if (world_.service<UiSystem>() == this) world_.setService<UiSystem>(nullptr);

@@ -32,6 +32,31 @@ TEST(LruCache, ReinsertingAKeyReplacesItsValueWithoutGrowing) {
     EXPECT_EQ(cache.find("b"), nullptr);
 }
 
+// A key comes in as a view of the caller's text: the cache keeps a copy, whether the entry is new
+// room or the evicted one's (which may be shorter or longer than the new key).
+TEST(LruCache, KeepsItsOwnCopyOfAKeyGivenAsAView) {
+    struct Case {
+        const char* evicted;
+        const char* key;
+    } cases[] = {{nullptr, "fresh room, a key past the short-string size"},
+                 {"a short one", "a key longer than the one it evicts"},
+                 {"a long key that is evicted by a shorter", "short"}};
+    for (const Case& c : cases) {
+        LruCache<std::string, int, std::string_view> cache(1);
+        if (c.evicted) cache.insert(c.evicted, 1);
+        std::string caller = c.key;
+        cache.insert(caller, 2);
+        const std::string wanted = caller;
+        caller.assign(caller.size(), '#');  // the caller's text changes after the insert
+        ASSERT_NE(cache.find(wanted), nullptr) << c.key;
+        EXPECT_EQ(*cache.find(wanted), 2) << c.key;
+        EXPECT_EQ(cache.find(caller), nullptr) << c.key;
+        if (c.evicted) {
+            EXPECT_EQ(cache.find(c.evicted), nullptr) << c.key;
+        }
+    }
+}
+
 TEST(LruCache, EvictionDestroysTheValue) {
     auto alive = std::make_shared<int>(0);
     LruCache<int, std::shared_ptr<int>> cache(1);

@@ -1,7 +1,8 @@
 #pragma once
 // A map bounded to `capacity` entries that drops the least recently used one (internal to
-// render/). Looks up by View, a cheap non-owning form of Key. The entries sit in one array
-// reserved up front, so neither a hit nor an insert allocates: text is drawn every frame and a
+// render/). Looks up by View, a cheap non-owning form of Key that a Key can be assigned from. The
+// entries sit in one array reserved up front, and a new key is written into the room of the one it
+// evicts, so neither a hit nor an insert allocates once full: text is drawn every frame and a
 // counting score makes a new block each time. The caches are small, so a search of the array
 // (by hash first) is as quick as a hash table's nodes.
 #include <algorithm>
@@ -29,15 +30,18 @@ public:
     }
 
     // Stores (or replaces) an entry as the most recently used, evicting beyond capacity.
-    Value& insert(Key key, Value value) {
-        const size_t hash = Hash{}(View(key));
-        Entry* e = lookup(View(key), hash);
+    Value& insert(const View& key, Value value) {
+        const size_t hash = Hash{}(key);
+        Entry* e = lookup(key, hash);
         if (!e && entries_.size() < capacity_) {
-            entries_.push_back({std::move(key), std::move(value), hash, ++clock_});
+            entries_.push_back({Key{}, std::move(value), hash, ++clock_});
+            entries_.back().key = key;
             return entries_.back().value;
         }
-        if (!e) e = &*std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
-        e->key = std::move(key);
+        if (!e) {
+            e = &*std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+            e->key = key;
+        }
         e->value = std::move(value);  // an evicted value dies here
         e->hash = hash;
         e->used = ++clock_;

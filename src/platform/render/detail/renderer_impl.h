@@ -60,7 +60,12 @@ struct Renderer::Impl {
     std::vector<SDL_Rect> clips;  // logical pixels; the back one is in force
     std::optional<SDL_Rect> windowed;  // the window's place while it covers the display
 
-    explicit Impl(Atlas a) : atlas(std::move(a)) {}
+    // A busy frame's quads from the start: drawing seldom regrows a list mid-frame.
+    explicit Impl(Atlas a) : atlas(std::move(a)) {
+        vertices.reserve(4 * 2048);
+        indices.reserve(6 * 2048);
+        commands.reserve(256);
+    }
     void finishSetup(const FontFiles& fonts);  // atlas texture and text, once `renderer` exists
     // The off-screen target is made at its first use: a headless run that never draws keeps no
     // surface and no atlas texture (several MiB). Every call that reaches SDL comes here first.

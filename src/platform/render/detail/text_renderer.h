@@ -25,6 +25,12 @@ struct TextKeyView {
 struct TextKey {
     std::string text;
     TextKeyView rest;  // text member left empty
+    TextKey& operator=(const TextKeyView& v) {
+        text.assign(v.text);  // into the room it has
+        rest = v;
+        rest.text = {};
+        return *this;
+    }
     operator TextKeyView() const {
         TextKeyView v = rest;
         v.text = text;
