@@ -73,7 +73,7 @@ void PlayerController::spawnShot(Vec3 offset, const char* name, float turnZ) {
     Vec3 at = entity().position() + offset;
     at.z = 0;
     Entity* shot = pool->spawn(laser.name, at, Quat::euler({0, 0, turnZ}));
-    shot->name = name;
+    shot->name = internedText(name);  // a shot is named as it flies, thousands of times a run
 }
 
 void PlayerController::doubleShip() {

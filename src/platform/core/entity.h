@@ -37,7 +37,7 @@ private:
 
 class Entity : public Object {
 public:
-    std::string name;
+    SharedText name;
     EntityTag tag{*this};
 
     World& world() const { return *world_; }

@@ -39,7 +39,8 @@ struct ComponentDesc {
 
 // What an entity's properties set; unset ones leave the entity (or the template's) as it is.
 struct EntityValues {
-    std::optional<std::string> name, tag;
+    std::optional<SharedText> name;
+    std::optional<std::string> tag;
     std::optional<bool> active;
     std::optional<Vec3> position, rotation, scale;  // rotation as Euler angles in degrees
 };
@@ -205,7 +206,7 @@ struct EntityProperty {
 };
 
 const EntityProperty kEntityProperties[] = {
-    {"name", [](const nlohmann::json& j, EntityValues& v, LoadCtx& c) { FieldTraits<std::string>::load(j, v.name.emplace(), c); },
+    {"name", [](const nlohmann::json& j, EntityValues& v, LoadCtx& c) { FieldTraits<SharedText>::load(j, v.name.emplace(), c); },
      [](const EntityValues& v, Entity& e) { if (v.name) e.name = *v.name; }},
     {"tag", [](const nlohmann::json& j, EntityValues& v, LoadCtx& c) { FieldTraits<std::string>::load(j, v.tag.emplace(), c); },
      [](const EntityValues& v, Entity& e) { if (v.tag) e.tag = *v.tag; }},

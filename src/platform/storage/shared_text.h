@@ -11,7 +11,7 @@ namespace sf {
 class SharedText {
 public:
     SharedText() = default;
-    SharedText(std::string s) : p_(std::make_shared<const std::string>(std::move(s))) {}
+    SharedText(std::string s) : p_(s.empty() ? nullptr : std::make_shared<const std::string>(std::move(s))) {}
     SharedText(const char* s) : SharedText(std::string(s)) {}
 
     const std::string& str() const { return p_ ? *p_ : empty_(); }
@@ -19,6 +19,11 @@ public:
     operator std::string_view() const { return str(); }
     const char* data() const { return str().data(); }
     const char* c_str() const { return str().c_str(); }
+    char operator[](size_t i) const { return str()[i]; }
+    size_t find(std::string_view s, size_t from = 0) const { return str().find(s, from); }
+    size_t find(char c, size_t from = 0) const { return str().find(c, from); }
+    size_t rfind(std::string_view s, size_t from = std::string::npos) const { return str().rfind(s, from); }
+    size_t rfind(char c, size_t from = std::string::npos) const { return str().rfind(c, from); }
     size_t size() const { return str().size(); }
     bool empty() const { return str().empty(); }
 
@@ -28,6 +33,12 @@ public:
     friend bool operator==(const SharedText& a, const std::string& b) { return a.str() == b; }
     friend bool operator==(const SharedText& a, const char* b) { return a.str() == b; }
     friend std::ostream& operator<<(std::ostream& os, const SharedText& t) { return os << t.str(); }
+    friend std::string operator+(const SharedText& a, std::string_view b) { return std::string(a.str()).append(b); }
+    friend std::string operator+(const SharedText& a, const char* b) { return std::string(a.str()).append(b); }
+    friend std::string operator+(const SharedText& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(std::string_view a, const SharedText& b) { return std::string(a).append(b.str()); }
+    friend std::string operator+(const char* a, const SharedText& b) { return a + b.str(); }
+    friend std::string operator+(const std::string& a, const SharedText& b) { return a + b.str(); }
 
 private:
     static const std::string& empty_() {

@@ -41,7 +41,7 @@ public:
             co_await waitNextFrame();
         }
     }
-    void note(const char* what) { journal().push_back((label.empty() ? entity().name : label) + ":" + what); }
+    void note(const char* what) { journal().push_back((label.empty() ? entity().name.str() : label) + ":" + what); }
     bool logFrames = true;
     bool logFixed = false;  // fixed steps come and go with frame timing; most cases ignore them
     std::function<void(Recorder&)> onUpdate;  // a test's hook into the update pass
