@@ -31,8 +31,8 @@ ObjectPool::~ObjectPool() {
 PoolKind& ObjectPool::kind(const std::string& templatePath) {
     auto it = kinds_.find(templatePath);
     if (it == kinds_.end()) {
-        it = kinds_.try_emplace(templatePath).first;
-        it->second.path = &it->first;
+        it = kinds_.try_emplace(internedText(templatePath)).first;
+        it->second.path = &it->first.str();
     }
     return it->second;
 }

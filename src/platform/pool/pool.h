@@ -62,8 +62,9 @@ private:
     PoolKind& kind(const std::string& templatePath);
     Entity* make(PoolKind& k);
     World& world_;
-    // A template's first spawn may come in play: its record's room comes from the free lists.
-    std::map<std::string, PoolKind, std::less<>, FreeListAllocator<std::pair<const std::string, PoolKind>>> kinds_;
+    // A template's first spawn may come in play: its record's room comes from the free lists, and
+    // its key is the template's interned name, which content has already read.
+    std::map<SharedText, PoolKind, std::less<>, FreeListAllocator<std::pair<const SharedText, PoolKind>>> kinds_;
 };
 
 }  // namespace sf

@@ -32,6 +32,12 @@ public:
     friend bool operator==(const SharedText& a, std::string_view b) { return a.str() == b; }
     friend bool operator==(const SharedText& a, const std::string& b) { return a.str() == b; }
     friend bool operator==(const SharedText& a, const char* b) { return a.str() == b; }
+    // Ordered as their texts, so a map keyed by shared text is searched with any text.
+    friend bool operator<(const SharedText& a, const SharedText& b) { return a.str() < b.str(); }
+    friend bool operator<(const SharedText& a, std::string_view b) { return std::string_view(a.str()) < b; }
+    friend bool operator<(std::string_view a, const SharedText& b) { return a < std::string_view(b.str()); }
+    friend bool operator<(const SharedText& a, const std::string& b) { return a.str() < b; }
+    friend bool operator<(const std::string& a, const SharedText& b) { return a < b.str(); }
     friend std::ostream& operator<<(std::ostream& os, const SharedText& t) { return os << t.str(); }
     friend std::string operator+(const SharedText& a, std::string_view b) { return std::string(a.str()).append(b); }
     friend std::string operator+(const SharedText& a, const char* b) { return std::string(a.str()).append(b); }
