@@ -96,7 +96,7 @@ void waveSpawner::onStart() {
         log::info(fmt::format("waveSpawner \"{}\": the level has no waves", entity().name));
         return;
     }
-    startRoutine(spawnWave(waves[size_t(nextWave)]), "spawnWave");
+    startRoutine(spawnWave(size_t(nextWave)), "spawnWave");
 }
 
 void waveSpawner::onEnable() {
@@ -130,7 +130,9 @@ Text* waveSpawner::banner() const {
     return manager ? manager->_waves.get() : nullptr;
 }
 
-Routine waveSpawner::spawnWave(Wave wave) {
+Routine waveSpawner::spawnWave(size_t index) {
+    // The list is the level's content and stays as loaded: the wave is read in place, uncopied.
+    const Wave& wave = waves[index];
     // Spawning from the start, so that the update does not start this wave a second time while
     // the routine waits out a fresh scene.
     state = spawnState::spawning;
@@ -200,7 +202,7 @@ void waveSpawner::update() {
     const int waveTotal = int(waves.size());
     if (nextWave != waveTotal || EnemyIsAlive()) {
         if (state == spawnState::counting && nextWave < waveTotal)
-            startRoutine(spawnWave(waves[size_t(nextWave)]), "spawnWave");
+            startRoutine(spawnWave(size_t(nextWave)), "spawnWave");
         return;
     }
     if (EnemyIsAlive()) return;

@@ -69,7 +69,7 @@ public:
     bool EnemyIsAlive();
 
 private:
-    Routine spawnWave(Wave wave);
+    Routine spawnWave(size_t index);  // waves[index]
     void SpawnEnemy(const TemplateRef& enemy);
     void waveComplete();
     Text* banner() const;
