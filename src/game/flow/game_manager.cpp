@@ -1,5 +1,7 @@
 #include "game/flow/game_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -181,7 +183,8 @@ void GameManager::BGWorld() {
     if (worldCount < 0 || worldCount >= int(BackGroundWorlds.size())) worldCount = 0;
     setActive(BackGroundWorlds[size_t(worldCount)], true);
     if (++worldCount >= int(BackGroundWorlds.size())) worldCount = 0;
-    log::info(std::string(32, '*') + std::to_string(worldCount));
+    char line[48];  // a level change logs without building a string
+    log::info(std::string_view(line, fmt::format_to_n(line, sizeof line, "{:*<32}{}", "", worldCount).out - line));
 }
 
 void GameManager::checkMissingLevels() {
@@ -296,8 +299,10 @@ Routine GameManager::nextLevel() {
             log::info("SAVING LEVEL PROGRESS");
         }
         _LT->arcadeLevelSaved = _LT->_lastLevel;
-        log::info("SAVED LEVEL: " + std::to_string(p ? p->getInt(prefkey::arcade) : 0) +
-                  " CURRENT LEVEL: " + std::to_string(level));
+        char line[64];
+        const auto n = fmt::format_to_n(line, sizeof line, "SAVED LEVEL: {} CURRENT LEVEL: {}",
+                                        p ? p->getInt(prefkey::arcade) : 0, level);
+        log::info(std::string_view(line, n.out - line));
     } else {
         _flag_reset();
         _LT->_lastLevel = 0;
