@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/audio/sound_manager.h"
+#include "game/enemies/flight/path_resource.h"
 #include "game/flow/pref_keys.h"
 #include "game/flow/score_manager.h"
 #include "game/flow/score_submit.h"
@@ -126,6 +127,7 @@ void GameManager::showLevel() {
 }
 
 void GameManager::onStart() {
+    if (SceneLoader* content = world().content()) readAheadEntryPaths(*content);
     level = 0;
     m_Scene = world().activeScene();
     arcade = m_Scene == "BossMode";
