@@ -199,7 +199,7 @@ void GameManager::checkMissingLevels() {
         InstantiateOptions inactive;
         inactive.active = false;
         Entity* copy = world().instantiate(path, inactive);
-        std::optional<std::string> wave;
+        bool wave = false;
         try {
             wave = read(*copy);
         } catch (...) {

@@ -69,15 +69,14 @@ void FieldTraits<std::optional<std::string>>::load(const nlohmann::json& j, std:
 
 namespace sf::game {
 
-std::optional<std::string> firstWaveOf(const Entity& levelRoot) {
+bool hasFirstWave(const Entity& levelRoot) {
     const auto* sequencer = levelRoot.getComponent<waveSpawner>();
-    if (!sequencer || sequencer->waves.empty() || sequencer->waves.front().enemy.empty()) return std::nullopt;
-    return describeWave(sequencer->waves.front());
+    return sequencer && !sequencer->waves.empty() && !sequencer->waves.front().enemy.empty();
 }
 
 // The game manager's level check reads level templates' first waves through the sequencer.
 const bool firstWaveReaderRegistered = [] {
-    setFirstWaveReader(firstWaveOf);
+    setFirstWaveReader(hasFirstWave);
     return true;
 }();
 

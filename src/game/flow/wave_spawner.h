@@ -75,9 +75,9 @@ private:
     Text* banner() const;
 };
 
-// How the game manager's level check sees a level template's first wave: its description, or
-// nothing when the template has no sequencer or no first wave with a group to spawn.
-std::optional<std::string> firstWaveOf(const Entity& levelRoot);
+// How the game manager's level check sees a level template's first wave: false when the template
+// has no sequencer or no first wave with a group to spawn.
+bool hasFirstWave(const Entity& levelRoot);
 
 }  // namespace sf::game
 
