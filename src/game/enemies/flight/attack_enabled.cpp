@@ -66,8 +66,8 @@ void AttackEnabled::onEnable() { startRoutine(Activate(), "Activate"); }
 Routine AttackEnabled::Activate() {
     Entity& group = entity();
     const bool first = group.siblingIndex() == 0;
-    // Reordering moves children about: walk a copy of the list.
-    std::vector<Ref<Entity>> kids(group.children().begin(), group.children().end());
+    // Reordering moves children about: walk a copy of the list (room from the free lists).
+    const List kids(group.children().begin(), group.children().end());
     for (size_t i = 0; i < kids.size(); ++i) {
         Entity* child = kids[i].get();
         if (!child) continue;
