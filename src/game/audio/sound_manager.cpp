@@ -1,5 +1,7 @@
 #include "game/audio/sound_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,38 +84,30 @@ void SoundManager::onStart() {
         }
 }
 
-void SoundManager::PlaySound(const std::string& _name) {
-    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == _name; });
-    if (it == sounds.end()) {
-        log::info("SoundManager: no sound with said name: " + _name);
-        return;
-    }
-    it->Play();
+Sound* SoundManager::find(std::string_view name) {
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; });
+    if (it != sounds.end()) return &*it;
+    log::info(fmt::format("SoundManager: no sound with said name: {}", name));
+    return nullptr;
 }
 
-void SoundManager::PlaySoundAt(const std::string& _name, Vec3 at) {
-    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == _name; });
-    if (it == sounds.end()) {
-        log::info("SoundManager: no sound with said name: " + _name);
-        return;
-    }
-    it->Play(AudioListener::panAt(world(), at.x));
+void SoundManager::PlaySound(const std::string& _name) {
+    if (Sound* s = find(_name)) s->Play();
+}
+
+void SoundManager::PlaySoundAt(std::string_view _name, Vec3 at) {
+    if (Sound* s = find(_name)) s->Play(AudioListener::panAt(world(), at.x));
 }
 
 void SoundManager::FadeInSound(const std::string& _name) {
-    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == _name; });
-    if (it == sounds.end()) {
-        log::info("SoundManager: no sound with said name: " + _name);
-        return;
-    }
-    startRoutine(FadeAudioSource::StartFade(it->source.get(), 1, 1), "StartFade");
+    if (Sound* s = find(_name)) startRoutine(FadeAudioSource::StartFade(s->source.get(), 1, 1), "StartFade");
 }
 
-void playSound(const std::string& name, const Entity* at) {
+void playSound(std::string_view name, const Entity* at) {
     SoundManager* m = SoundManager::instance.get();
     if (!m) return;
     if (at) m->PlaySoundAt(name, at->position());
-    else m->PlaySound(name);
+    else if (Sound* s = m->find(name)) s->Play();
 }
 
 }  // namespace sf::game

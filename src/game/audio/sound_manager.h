@@ -4,6 +4,7 @@
 // just like the play before it), panned by where it happens, each entry on its own channel
 // (child "Sound_<i>_<name>"; the first child's channel is the music).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/entity.h"
@@ -44,12 +45,14 @@ public:
     void onStart() override;
 
     void PlaySound(const std::string& _name);
-    void PlaySoundAt(const std::string& _name, Vec3 at);
+    void PlaySoundAt(std::string_view _name, Vec3 at);
     void FadeInSound(const std::string& _name);
+    // The sound named so, or nullptr after a log line naming what is missing.
+    Sound* find(std::string_view name);
 };
 
 // Plays `name` through the sound manager if one is live (the common guarded call), panned by
-// `at`'s place when given.
-void playSound(const std::string& name, const Entity* at = nullptr);
+// `at`'s place when given. Names are looked up in place: a call builds no string.
+void playSound(std::string_view name, const Entity* at = nullptr);
 
 }  // namespace sf::game

@@ -23,6 +23,11 @@ namespace sf::game {
 
 void Autopilot::describe(ClassBuilder<Autopilot>&) {}
 
+void Autopilot::onCreate() {
+    // Room for far more than a wave and its shots, so that play seldom meets a new peak.
+    for (auto* list : {&pickups_, &invaders_, &shots_}) list->reserve(kSeenRoom);
+}
+
 namespace {
 
 constexpr float kShipDepth = 12;       // the ship converts its touch at this depth from the camera
@@ -96,18 +101,14 @@ float aimAt(const Entity& e, const Entity& ship) {
 
 void Autopilot::look() {
     static_assert(std::size(kSeenTags) == kSeenKinds);
+    // Kind by kind, as one search per tag would list them: each search appends its own kind.
     std::vector<Entity*>* lists[kSeenKinds];
-    for (size_t i = 0; i < kSeenKinds; ++i) {
-        seen_[i].clear();
-        lists[i] = &seen_[i];
-    }
-    world().findAllWithTags(kSeenTags, lists);
-    // Kind by kind, as one search per tag would list them.
+    for (size_t i = 0; i < kSeenKinds; ++i)
+        lists[i] = i < kPickupKinds ? &pickups_ : i < kPickupKinds + 2 ? &invaders_ : &shots_;
     pickups_.clear();
-    for (size_t i = 0; i < kPickupKinds; ++i) pickups_.insert(pickups_.end(), seen_[i].begin(), seen_[i].end());
-    invaders_.assign(seen_[kPickupKinds].begin(), seen_[kPickupKinds].end());
-    invaders_.insert(invaders_.end(), seen_[kPickupKinds + 1].begin(), seen_[kPickupKinds + 1].end());
-    shots_.swap(seen_[kPickupKinds + 2]);
+    invaders_.clear();
+    shots_.clear();
+    world().findAllWithTags(kSeenTags, lists);
 }
 
 float Autopilot::chooseTarget(const Entity& ship) {

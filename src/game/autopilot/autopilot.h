@@ -26,6 +26,7 @@ class Autopilot : public Component {
     SF_COMPONENT(Autopilot)
 public:
     static void describe(ClassBuilder<Autopilot>&);
+    void onCreate() override;
     void update() override;
 
     // The world x the ship is steered to this frame, when there is a ship.
@@ -56,8 +57,8 @@ private:
     std::vector<Entity*> pickups_;
     std::vector<Entity*> invaders_;
     std::vector<Entity*> shots_;
-    static constexpr size_t kSeenKinds = 8;
-    std::vector<Entity*> seen_[kSeenKinds];  // one per tag looked for
+    static constexpr size_t kSeenKinds = 8;  // tags looked for
+    static constexpr size_t kSeenRoom = 256;
 };
 
 // Adds the autopilot to the world, on an entity that survives scene loads; once per world.

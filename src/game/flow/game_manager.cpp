@@ -1,9 +1,12 @@
 #include "game/flow/game_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 
 #include "game/audio/sound_manager.h"
+#include "game/enemies/flight/path_resource.h"
 #include "game/flow/pref_keys.h"
 #include "game/flow/score_manager.h"
 #include "game/flow/score_submit.h"
@@ -124,6 +127,7 @@ void GameManager::showLevel() {
 }
 
 void GameManager::onStart() {
+    if (SceneLoader* content = world().content()) readAheadEntryPaths(*content);
     level = 0;
     m_Scene = world().activeScene();
     arcade = m_Scene == "BossMode";
@@ -181,7 +185,8 @@ void GameManager::BGWorld() {
     if (worldCount < 0 || worldCount >= int(BackGroundWorlds.size())) worldCount = 0;
     setActive(BackGroundWorlds[size_t(worldCount)], true);
     if (++worldCount >= int(BackGroundWorlds.size())) worldCount = 0;
-    log::info(std::string(32, '*') + std::to_string(worldCount));
+    char line[48];  // a level change logs without building a string
+    log::info(std::string_view(line, fmt::format_to_n(line, sizeof line, "{:*<32}{}", "", worldCount).out - line));
 }
 
 void GameManager::checkMissingLevels() {
@@ -194,7 +199,7 @@ void GameManager::checkMissingLevels() {
         InstantiateOptions inactive;
         inactive.active = false;
         Entity* copy = world().instantiate(path, inactive);
-        std::optional<std::string> wave;
+        bool wave = false;
         try {
             wave = read(*copy);
         } catch (...) {
@@ -296,8 +301,10 @@ Routine GameManager::nextLevel() {
             log::info("SAVING LEVEL PROGRESS");
         }
         _LT->arcadeLevelSaved = _LT->_lastLevel;
-        log::info("SAVED LEVEL: " + std::to_string(p ? p->getInt(prefkey::arcade) : 0) +
-                  " CURRENT LEVEL: " + std::to_string(level));
+        char line[64];
+        const auto n = fmt::format_to_n(line, sizeof line, "SAVED LEVEL: {} CURRENT LEVEL: {}",
+                                        p ? p->getInt(prefkey::arcade) : 0, level);
+        log::info(std::string_view(line, n.out - line));
     } else {
         _flag_reset();
         _LT->_lastLevel = 0;

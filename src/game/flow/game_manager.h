@@ -3,7 +3,6 @@
 // and their icons, level flags and caption, backdrop worlds, the level bounds, and the routines
 // for losing and gaining a life, completing a level, advancing, and the game-over count-up.
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,10 +97,10 @@ private:
 Vec2 computeLevelBounds();
 
 // How checkMissingLevels reads the first wave of a level template: given the template's root
-// (an inactive copy that runs no callbacks), the first wave's description, or nullopt when the
-// wave list has no first entry. The wave sequencer's owner registers it; until then every level
-// template counts as having its first wave.
-using FirstWaveReader = std::function<std::optional<std::string>(const Entity& levelRoot)>;
+// (an inactive copy that runs no callbacks), whether the wave list has a first entry. The wave
+// sequencer's owner registers it; until then every level template counts as having its first
+// wave.
+using FirstWaveReader = std::function<bool(const Entity& levelRoot)>;
 void setFirstWaveReader(FirstWaveReader reader);
 const FirstWaveReader& firstWaveReader();  // the registered one (empty when none)
 

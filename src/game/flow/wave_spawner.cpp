@@ -69,15 +69,14 @@ void FieldTraits<std::optional<std::string>>::load(const nlohmann::json& j, std:
 
 namespace sf::game {
 
-std::optional<std::string> firstWaveOf(const Entity& levelRoot) {
+bool hasFirstWave(const Entity& levelRoot) {
     const auto* sequencer = levelRoot.getComponent<waveSpawner>();
-    if (!sequencer || sequencer->waves.empty() || sequencer->waves.front().enemy.empty()) return std::nullopt;
-    return describeWave(sequencer->waves.front());
+    return sequencer && !sequencer->waves.empty() && !sequencer->waves.front().enemy.empty();
 }
 
 // The game manager's level check reads level templates' first waves through the sequencer.
 const bool firstWaveReaderRegistered = [] {
-    setFirstWaveReader(firstWaveOf);
+    setFirstWaveReader(hasFirstWave);
     return true;
 }();
 
@@ -96,7 +95,7 @@ void waveSpawner::onStart() {
         log::info(fmt::format("waveSpawner \"{}\": the level has no waves", entity().name));
         return;
     }
-    startRoutine(spawnWave(waves[size_t(nextWave)]), "spawnWave");
+    startRoutine(spawnWave(size_t(nextWave)), "spawnWave");
 }
 
 void waveSpawner::onEnable() {
@@ -130,7 +129,9 @@ Text* waveSpawner::banner() const {
     return manager ? manager->_waves.get() : nullptr;
 }
 
-Routine waveSpawner::spawnWave(Wave wave) {
+Routine waveSpawner::spawnWave(size_t index) {
+    // The list is the level's content and stays as loaded: the wave is read in place, uncopied.
+    const Wave& wave = waves[index];
     // Spawning from the start, so that the update does not start this wave a second time while
     // the routine waits out a fresh scene.
     state = spawnState::spawning;
@@ -200,7 +201,7 @@ void waveSpawner::update() {
     const int waveTotal = int(waves.size());
     if (nextWave != waveTotal || EnemyIsAlive()) {
         if (state == spawnState::counting && nextWave < waveTotal)
-            startRoutine(spawnWave(waves[size_t(nextWave)]), "spawnWave");
+            startRoutine(spawnWave(size_t(nextWave)), "spawnWave");
         return;
     }
     if (EnemyIsAlive()) return;

@@ -69,15 +69,15 @@ public:
     bool EnemyIsAlive();
 
 private:
-    Routine spawnWave(Wave wave);
+    Routine spawnWave(size_t index);  // waves[index]
     void SpawnEnemy(const TemplateRef& enemy);
     void waveComplete();
     Text* banner() const;
 };
 
-// How the game manager's level check sees a level template's first wave: its description, or
-// nothing when the template has no sequencer or no first wave with a group to spawn.
-std::optional<std::string> firstWaveOf(const Entity& levelRoot);
+// How the game manager's level check sees a level template's first wave: false when the template
+// has no sequencer or no first wave with a group to spawn.
+bool hasFirstWave(const Entity& levelRoot);
 
 }  // namespace sf::game
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -16,9 +17,41 @@ namespace sf {
 
 namespace {
 
-std::string lastError(std::string_view what, const std::filesystem::path& p) {
-    return fmt::format("{} {}: {}", what, p.string(), std::strerror(errno));
+std::string lastError(std::string_view what, std::string_view name) {
+    return fmt::format("{} {}: {}", what, name, std::strerror(errno));
 }
+
+// A file name put together on the stack, so that a save takes no heap room for its names; and a
+// plain local, since a save may come while the process exits, after a thread's own buffers are
+// gone. A name longer than the system takes (which it then refuses) is kept on the heap.
+class NameBuffer {
+public:
+    NameBuffer() = default;
+    NameBuffer(const NameBuffer&) = delete;
+    NameBuffer& operator=(const NameBuffer&) = delete;
+
+    NameBuffer& operator+=(std::string_view s) {
+        if (!onHeap_ && size_ + s.size() < sizeof small_) {
+            s.copy(small_ + size_, s.size());
+            size_ += s.size();
+            small_[size_] = '\0';
+            return *this;
+        }
+        if (!onHeap_) big_.assign(small_, size_);
+        onHeap_ = true;
+        big_ += s;
+        return *this;
+    }
+    char* data() { return onHeap_ ? big_.data() : small_; }
+    const char* c_str() const { return onHeap_ ? big_.c_str() : small_; }
+    std::string_view view() const { return onHeap_ ? std::string_view(big_) : std::string_view(small_, size_); }
+
+private:
+    char small_[PATH_MAX + 16] = {};
+    std::size_t size_ = 0;
+    bool onHeap_ = false;
+    std::string big_;
+};
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -32,14 +65,14 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-bool syncFolder(const std::string& dir, std::string& error) {
+bool syncFolder(const NameBuffer& dir, std::string& error) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error = lastError("cannot open folder", dir);
+        error = lastError("cannot open folder", dir.view());
         return false;
     }
     bool ok = ::fsync(fd) == 0;
-    if (!ok) error = lastError("cannot sync folder", dir);
+    if (!ok) error = lastError("cannot sync folder", dir.view());
     ::close(fd);
     return ok;
 }
@@ -100,21 +133,21 @@ namespace {
 
 bool writeThroughTemporary(const std::filesystem::path& file, std::string_view data, std::string& error,
                            const AtomicWriteHooks& hooks) {
-    // The folder and the temporary's name, cut from the path's text. Plain locals: a save may
-    // come while the process exits, after a thread's own buffers are gone.
-    std::string dir, temp;
-    const std::string& whole = file.native();
+    // The folder and the temporary's name, cut from the path's text.
+    NameBuffer dir, temp;
+    const std::string_view whole = file.native();
     const std::size_t slash = whole.rfind('/');
-    if (slash == std::string::npos) dir = ".";
-    else dir.assign(whole, 0, slash == 0 ? 1 : slash);
+    if (slash == std::string_view::npos) dir += ".";
+    else dir += whole.substr(0, slash == 0 ? 1 : slash);
     // Hidden and unique, so a temporary left by a crash never looks like the real file.
-    temp.assign(whole, 0, slash == std::string::npos ? 0 : slash + 1);
-    temp += '.';
-    temp.append(whole, slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+    temp += whole.substr(0, name);
+    temp += ".";
+    temp += whole.substr(name);
     temp += ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = lastError("cannot create a temporary file in", dir);
+        error = lastError("cannot create a temporary file in", dir.view());
         return false;
     }
     auto abandon = [&](std::string why) {
@@ -123,20 +156,20 @@ bool writeThroughTemporary(const std::filesystem::path& file, std::string_view d
         return false;
     };
     if (!writeAll(fd, data)) {
-        std::string why = lastError("cannot write", temp);
+        std::string why = lastError("cannot write", temp.view());
         ::close(fd);
         return abandon(why);
     }
     if (::fsync(fd) != 0) {
-        std::string why = lastError("cannot sync", temp);
+        std::string why = lastError("cannot sync", temp.view());
         ::close(fd);
         return abandon(why);
     }
-    if (::close(fd) != 0) return abandon(lastError("cannot close", temp));
-    if (hooks.beforeRename && !hooks.beforeRename(temp))
+    if (::close(fd) != 0) return abandon(lastError("cannot close", temp.view()));
+    if (hooks.beforeRename && !hooks.beforeRename(std::filesystem::path(temp.view())))
         return abandon(fmt::format("write of {} abandoned before the rename", file.string()));
     if (::rename(temp.c_str(), file.c_str()) != 0)
-        return abandon(fmt::format("cannot rename {} to {}: {}", temp, file.string(),
+        return abandon(fmt::format("cannot rename {} to {}: {}", temp.view(), file.string(),
                                    std::strerror(errno)));
     return syncFolder(dir, error);
 }
@@ -149,13 +182,13 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, s
     // whenever a temporary may be. Without it the write goes on: a folder that refuses the mark
     // refuses the temporary too, and says why.
     // Spelt as writingMark() spells it.
-    std::string mark;
-    const std::string& whole = file.native();
+    NameBuffer mark;
+    const std::string_view whole = file.native();
     const std::size_t slash = whole.rfind('/');
-    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-    mark.assign(whole, 0, name);
-    mark += '.';
-    mark.append(whole, name);
+    const std::size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+    mark += whole.substr(0, name);
+    mark += ".";
+    mark += whole.substr(name);
     mark += ".writing";
     const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);

@@ -1,5 +1,6 @@
 #include "platform/storage/prefs.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@ namespace {
 
 // Far beyond any real store; a larger file is damaged, and reading it whole could exhaust memory.
 constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+constexpr std::size_t kSaveRoom = 4096;  // several times a store in play
 
 template <class T>
 const T* find(const PrefMap& values, std::string_view key) {
@@ -55,6 +57,8 @@ void Prefs::load() {
     removeInterruptedWrite(file_);
     std::string error;
     auto text = readKeptFile(file_, kMaxFileBytes, "a preference file", error);
+    // Room for the file to double, so that a save on a level change seldom needs more.
+    encoded_.reserve(std::max(kSaveRoom, 2 * (text ? text->size() : 0)));
     if (!text) return;  // first run
     if (error.empty()) {
         std::vector<std::string> badEntries;

@@ -277,11 +277,10 @@ TEST_F(FlowFixture, BossModeAtLevelZeroKeepsTheFirstLevelDecoration) {
 
 TEST_F(FlowFixture, AMissingFirstWaveEndsTheAdvanceBeforeTheNewLevelIsMade) {
     std::vector<std::string> read;
-    setFirstWaveReader([&](const Entity& root) -> std::optional<std::string> {
+    setFirstWaveReader([&](const Entity& root) {
         read.push_back(root.name);
         EXPECT_FALSE(root.activeInHierarchy());
-        if (root.name == "L1") return std::nullopt;
-        return "wave of " + root.name;
+        return root.name != "L1";
     });
     open();
     runNextLevel();
@@ -297,7 +296,7 @@ TEST_F(FlowFixture, AMissingFirstWaveEndsTheAdvanceBeforeTheNewLevelIsMade) {
 
 TEST_F(FlowFixture, WithEveryFirstWavePresentTheAdvanceGoesOn) {
     int reads = 0;
-    setFirstWaveReader([&](const Entity&) -> std::optional<std::string> { ++reads; return "wave"; });
+    setFirstWaveReader([&](const Entity&) { ++reads; return true; });
     open();
     runNextLevel();
     EXPECT_EQ(reads, 2);

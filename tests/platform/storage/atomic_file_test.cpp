@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
+
 #include "platform/storage/storage_test_support.h"
 
 namespace sf {
@@ -70,6 +72,33 @@ TEST(AtomicFile, AMissingFolderIsAnError) {
     std::string error;
     EXPECT_FALSE(writeFileAtomic(dir / "no" / "f.json", "x", error));
     EXPECT_THAT(error, HasSubstr((dir / "no").string()));
+}
+
+// The names a write makes are built in fixed room: a name just inside what the system takes is
+// written whole, and one past it (put together on the heap) is refused with the folder named.
+TEST(AtomicFile, NamesUpToTheSystemsLimitAreWrittenAndLongerOnesRefused) {
+    TempDir dir;
+    const struct {
+        std::size_t length;
+        bool written;
+    } cases[] = {{PATH_MAX - 10, true}, {PATH_MAX + 200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::filesystem::path folder = dir / std::to_string(c.length);
+        while (c.length - folder.native().size() > 220) folder /= std::string(200, 'd');
+        if (c.written) std::filesystem::create_directories(folder);
+        const std::string name(c.length - folder.native().size() - 1, 'f');
+        const std::filesystem::path file = folder / name;
+        ASSERT_EQ(file.native().size(), c.length);
+        std::string error;
+        EXPECT_EQ(writeFileAtomic(file, "x", error), c.written) << error;
+        if (c.written) {
+            EXPECT_EQ(readFile(file), "x");
+            EXPECT_THAT(filesIn(folder), ElementsAre(name));
+        } else {
+            EXPECT_THAT(error, HasSubstr("cannot create a temporary file in " + folder.string() + ": "));
+        }
+    }
 }
 
 TEST(AtomicFile, ARenameOntoAFolderFailsAndCleansUp) {

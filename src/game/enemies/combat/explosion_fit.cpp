@@ -17,9 +17,9 @@ void ExplosionFit::describe(ClassBuilder<ExplosionFit>& c) {
 }
 
 void ExplosionFit::onCreate() {
-    std::vector<ParticleBurst*> bursts;
-    entity().getComponents(bursts);
-    for (ParticleBurst* b : bursts) base_.push_back({b, b->speedMin, b->speedMax, b->sizeStart, b->sizeEnd, b->count});
+    for (const auto& c : entity().components())
+        if (auto* b = c->isDestroying() ? nullptr : componentAs<ParticleBurst>(c.get()))
+            base_.push_back({b, b->speedMin, b->speedMax, b->sizeStart, b->sizeEnd, b->count});
 }
 
 float ExplosionFit::fitTo(const Entity& target) {

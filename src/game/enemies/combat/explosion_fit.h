@@ -1,9 +1,8 @@
 #pragma once
 // Sizes an explosion to what blew up: its particle bursts grow with the size of the enemy's
 // sprite, and a kill of a big one gives the camera a small shake. On the explosion template.
-#include <vector>
-
 #include "platform/core/component.h"
+#include "platform/core/free_lists.h"
 
 namespace sf {
 
@@ -32,7 +31,7 @@ private:
         float speedMin, speedMax, sizeStart, sizeEnd;
         int count;
     };
-    std::vector<Base> base_;  // the template's values, since pooled instances are refitted
+    SmallList<Base> base_;  // the template's values, since pooled instances are refitted
 };
 
 // Spawned explosion `fx` (may be null) fitted to `target`, when it carries an ExplosionFit.

@@ -49,15 +49,22 @@ Entity* Spawner::release(size_t templateIndex, Vec3 at, bool ownRotation, bool o
     Entity& parent = entity();
     InstantiateOptions o;
     o.parent = &parent;
-    // Placed once built, so the template's own rotation is known before its callbacks run.
-    o.prepare = [&](Entity& e) {
-        const Quat rot = ownRotation ? e.localRotation() : Quat{};
-        if (offsetFromStored) {
+    // Placed once built, so the template's own rotation is known before its callbacks run. The
+    // closure holds one pointer, so the function keeps it without taking room from the heap.
+    struct Placing {
+        Entity& parent;
+        Vec3 at;
+        bool ownRotation, offsetFromStored;
+    } placing{parent, at, ownRotation, offsetFromStored};
+    o.prepare = [p = &placing](Entity& e) {
+        const Quat rot = p->ownRotation ? e.localRotation() : Quat{};
+        Vec3 to = p->at;
+        if (p->offsetFromStored) {
             const Vec3 stored = e.localPosition();
-            at = {stored.x + at.x, stored.y + at.y, 0};
+            to = {stored.x + to.x, stored.y + to.y, 0};
         }
-        e.setLocalPosition(parent.inverseTransformPoint(at));
-        e.setLocalRotation(parent.rotation().inverse() * rot);
+        e.setLocalPosition(p->parent.inverseTransformPoint(to));
+        e.setLocalRotation(p->parent.rotation().inverse() * rot);
     };
     return w.instantiate(t.name, o);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 
 #include "game/enemies/combat/enemie_damage.h"
 #include "game/enemies/flight/move_attack.h"
@@ -28,6 +29,12 @@ constexpr float kPathChangeCooldown = 5;
 constexpr int kLastSiblingOffset = 24;  // past the last child: the child goes last
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+// Named once: a group starting mid-fight then builds no name to look its folder up by.
+const std::string& divePathFolder(bool arcade) {
+    static const std::string relative = "XMLVectorResource/Relative", classic = "XMLVectorResource/Classic";
+    return arcade ? relative : classic;
+}
 
 }  // namespace
 
@@ -59,8 +66,8 @@ void AttackEnabled::onEnable() { startRoutine(Activate(), "Activate"); }
 Routine AttackEnabled::Activate() {
     Entity& group = entity();
     const bool first = group.siblingIndex() == 0;
-    // Reordering moves children about: walk a copy of the list.
-    std::vector<Ref<Entity>> kids(group.children().begin(), group.children().end());
+    // Reordering moves children about: walk a copy of the list (room from the free lists).
+    const List kids(group.children().begin(), group.children().end());
     for (size_t i = 0; i < kids.size(); ++i) {
         Entity* child = kids[i].get();
         if (!child) continue;
@@ -78,14 +85,11 @@ Routine AttackEnabled::Activate() {
 void AttackEnabled::onStart() {
     gm = GameManager::current;
     const bool arcade = gm && gm->arcade;
-    if (SceneLoader* content = world().content()) {
-        const auto& paths = content->folder(arcade ? "XMLVectorResource/Relative" : "XMLVectorResource/Classic");
-        xmlRawFile.assign(paths.begin(), paths.end());
-    }
+    if (SceneLoader* content = world().content()) loaded_ = &content->folder(divePathFolder(arcade));
     // Read once here, so that the first dive along each path finds it parsed mid-fight.
     SmallList<Vec3> scratch;
-    for (const TextResource& res : xmlRawFile) readDivePath(res, 0, scratch);
-    xmlFileToUse = rng().intExclusive(0, int(xmlRawFile.size()));
+    for (const TextResource& res : divePaths()) readDivePath(res, 0, scratch);
+    xmlFileToUse = rng().intExclusive(0, int(divePaths().size()));
     FillLists();
     pickBonusCarrier();
     const int level = gm ? gm->level : 0;
@@ -212,7 +216,7 @@ Routine AttackEnabled::startAttack() {
     checkList();
     if (xmlfilechangetimer <= 0) {
         xmlfilechangetimer = kPathChangeCooldown;
-        xmlFileToUse = rng().intExclusive(0, int(xmlRawFile.size()));
+        xmlFileToUse = rng().intExclusive(0, int(divePaths().size()));
     }
 }
 

@@ -3,6 +3,7 @@
 // every 1.965 s may start an attack pass that offers the head of each list a dive and rotates the
 // list, so the enemies of a kind take turns. It owns the group's dive paths (drawn anew at most
 // every 5 s), the diver cap and the permission for a capture dive.
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
     float xmlfilechangetimer = 0;
     int maxDivers = 1;
     bool canCapture = false;
-    SmallList<TextResource> xmlRawFile;  // the dive paths of the group
+    std::vector<TextResource> xmlRawFile;  // the dive paths of a group without content to load them from
     int xmlFileToUse = 0;
     int count = 0;   // passes that re-armed the repeating attackCo, up to 15
     int multip = 1;  // +1: long pass next, -1: short pass next
@@ -36,6 +37,9 @@ public:
     List divingAttackers;
 
     static void describe(ClassBuilder<AttackEnabled>& c);
+
+    // The group's dive paths: the content's folder for the mode once started, else xmlRawFile.
+    std::span<const TextResource> divePaths() const { return loaded_ ? *loaded_ : xmlRawFile; }
 
     void onEnable() override;
     void onStart() override;
@@ -54,6 +58,7 @@ public:
     static std::string_view kindOf(std::string_view name);
 
 private:
+    const std::vector<TextResource>* loaded_ = nullptr;  // the loader's, which lives as long as the world
     Routine Activate();
     Routine attack();
     Routine startAttack();

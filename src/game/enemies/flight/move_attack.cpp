@@ -118,7 +118,7 @@ void MoveAttack::onEnable() {
 void MoveAttack::initAttackVector() {
     AttackEnabled* group = atk.get();
     if (!group) return;
-    const TextResource* res = pathResourceAt(group->xmlRawFile, group->xmlFileToUse, "MoveAttack");
+    const TextResource* res = pathResourceAt(group->divePaths(), group->xmlFileToUse, "MoveAttack");
     if (!res) return;
     readDivePath(*res, entity().position().x, vlist);
     waypoints = vlist;

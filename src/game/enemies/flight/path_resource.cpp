@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "platform/core/scene_loader.h"
 #include "platform/storage/content_log.h"
 
 namespace sf::game {
@@ -89,10 +90,10 @@ struct Reading {
 };
 
 // The points of one document in flight order, unmirrored, or nothing after logging why it is
-// faulty.
-std::optional<std::vector<Vec3>> parsePoints(const TextResource& res, bool needsDataElement) {
+// faulty (when `report`).
+std::optional<std::vector<Vec3>> parsePoints(const TextResource& res, bool needsDataElement, bool report) {
     auto fail = [&](std::string_view why) -> std::optional<std::vector<Vec3>> {
-        contentLog(fmt::format("path resource '{}': {}; path not read", res.name.str(), why));
+        if (report) contentLog(fmt::format("path resource '{}': {}; path not read", res.name.str(), why));
         return std::nullopt;
     };
     pugi::xml_document doc;
@@ -135,12 +136,12 @@ struct Parsed {
 };
 constexpr size_t kMaxParsed = 64;  // room for every path the content holds; past it, oldest out
 
-const std::vector<Vec3>* parsedPoints(const TextResource& res, bool needsDataElement) {
+const std::vector<Vec3>* parsedPoints(const TextResource& res, bool needsDataElement, bool report = true) {
     thread_local std::vector<Parsed> cache;
     thread_local size_t next = 0;
     for (const Parsed& p : cache)
         if (p.needsDataElement == needsDataElement && p.text == res.text) return &p.points;
-    auto points = parsePoints(res, needsDataElement);
+    auto points = parsePoints(res, needsDataElement, report);
     if (!points) return nullptr;
     Parsed& slot = cache.size() < kMaxParsed ? cache.emplace_back() : cache[next++ % kMaxParsed];
     slot = {res.text, needsDataElement, std::move(*points)};
@@ -183,6 +184,14 @@ bool readEntryPath(std::span<const TextResource> list, int index, float entityX,
     // The failure is already logged; the first resource is the one every entry list can fly.
     if (list.empty() || index == 0) return false;
     return readEntryPath(list.front(), entityX, spot, vlist);
+}
+
+void readAheadEntryPaths(SceneLoader& content) {
+    try {
+        for (const TextResource& res : content.folder("paths")) parsedPoints(res, false, false);
+    } catch (const ResourceError&) {
+        // The folder cannot be listed: each entrant reads its own path, and says what is wrong.
+    }
 }
 
 template <class List>

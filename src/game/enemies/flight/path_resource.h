@@ -18,6 +18,10 @@
 #include "platform/storage/resources.h"
 #include "platform/math/math.h"
 
+namespace sf {
+class SceneLoader;
+}  // namespace sf
+
 namespace sf::game {
 
 // Formation entry (MoveToStart). Drawn for the right half: mirrored when entityX < 0. With a
@@ -28,6 +32,11 @@ bool readEntryPath(const TextResource& res, float entityX, std::optional<Vec2> s
 template <class List>
 bool readEntryPath(std::span<const TextResource> list, int index, float entityX,
                    std::optional<Vec2> spot, List& vlist);
+
+// Parses every document of the content's entry-path folder ("paths") ahead, at a scene's start,
+// so that the first entrant along each path finds it parsed mid-wave. Faults are left to the
+// readings.
+void readAheadEntryPaths(SceneLoader& content);
 
 // Dive attack (MoveAttack, XMLParser). Drawn for the left half and the centre: mirrored when
 // entityX > 0.25. Ends at (entityX, -7), below the playfield, in the diver's own column.

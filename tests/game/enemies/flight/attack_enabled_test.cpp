@@ -161,7 +161,7 @@ TEST_F(Scheduler, TheFirstFifteenPassesReArmTheRepeatingCall) {
 
 TEST_F(Scheduler, TheDivePathIsDrawnAnewAtMostEveryFiveSeconds) {
     AttackEnabled* atk = group();
-    ASSERT_EQ(atk->xmlRawFile.size(), 2u);
+    ASSERT_EQ(atk->divePaths().size(), 2u);
     std::vector<double> draws;
     float lastTimer = atk->xmlfilechangetimer;
     int lastIndex = atk->xmlFileToUse;

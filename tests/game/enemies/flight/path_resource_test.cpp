@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
+#include <filesystem>
+#include <fstream>
 #include <locale>
 #include <string>
 
+#include "platform/core/scene_loader.h"
 #include "platform/storage/content_log.h"
 
 namespace sf::game {
@@ -214,6 +219,35 @@ TEST(PathResource, RepeatedReadingsOfOneDocumentAgree) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_THAT(log.lines[0], HasSubstr("Data"));
     }
+}
+
+// Reading the entry folder ahead logs nothing, even for a faulty document, and changes no reading:
+// the faulty one still logs when it is read, the good one reads as it would have. A content
+// folder without the entry folder is no error.
+TEST(PathResource, ReadingAheadTheEntryFolderIsSilentAndChangesNoReading) {
+    const auto root = std::filesystem::temp_directory_path() / ("sf-path-ahead-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    {
+        LogCapture log;
+        SceneLoader bare(root);
+        readAheadEntryPaths(bare);
+        EXPECT_TRUE(log.lines.empty());
+    }
+    std::filesystem::create_directories(root / "resources" / "paths");
+    const std::string good = data("<p>2.5,1</p><p>-1,3</p>"), bad = data("<p>1,2</p><p>7</p>");
+    std::ofstream(root / "resources" / "paths" / "good.xml") << good;
+    std::ofstream(root / "resources" / "paths" / "bad.xml") << bad;
+    SceneLoader content(root);
+    LogCapture log;
+    readAheadEntryPaths(content);
+    EXPECT_TRUE(log.lines.empty());
+    auto got = read(Reading::Entry, good, -1);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_THAT(*got, ElementsAre(Vec3{-2.5f, 1, 0}, Vec3{1, 3, 0}));
+    EXPECT_FALSE(read(Reading::Entry, bad, 1).has_value());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0], HasSubstr("point 1"));
+    std::filesystem::remove_all(root);
 }
 
 // More distinct documents than are kept: the oldest make way, and none is confused with another.
