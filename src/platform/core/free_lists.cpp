@@ -40,8 +40,21 @@ constexpr std::size_t kHeaderBytes = alignof(std::max_align_t);
 static_assert(sizeof(RunHeader) <= kHeaderBytes);
 std::atomic<RunHeader*> g_runs{nullptr};
 
+// Runs are carved from one block reserved with the first of them, at start-up, so that a class
+// reaching a new peak in play takes no room from the heap. Only the pages that runs use become
+// resident. Once the block is used up, runs come from the heap.
+constexpr std::size_t kReserveBytes = std::size_t(8) << 20;
+std::atomic<std::size_t> g_reserveUsed{0};
+
+void* reservedRoom(std::size_t bytes) {
+    static char* const reserve = static_cast<char*>(::operator new(kReserveBytes));
+    const std::size_t at = g_reserveUsed.fetch_add(bytes, std::memory_order_relaxed);
+    return at + bytes <= kReserveBytes ? reserve + at : nullptr;
+}
+
 char* newRun(std::size_t bytes) {
-    auto* h = static_cast<RunHeader*>(::operator new(kHeaderBytes + bytes));
+    void* room = reservedRoom(kHeaderBytes + bytes);  // a multiple of the header's alignment
+    auto* h = static_cast<RunHeader*>(room ? room : ::operator new(kHeaderBytes + bytes));
     h->next = g_runs.load(std::memory_order_relaxed);
     while (!g_runs.compare_exchange_weak(h->next, h, std::memory_order_release, std::memory_order_relaxed)) {
     }

@@ -1,4 +1,5 @@
 #include "platform/render/detail/lru_cache.h"
+#include "platform/render/detail/text_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -66,5 +67,24 @@ TEST(LruCache, EvictionDestroysTheValue) {
     EXPECT_EQ(alive.use_count(), 1);
 }
 
+// A text key holds short texts in its own room and longer ones in a string of its own; either way
+// it reads back exactly the text and style it was given, whatever it held before.
+TEST(TextKeyRoom, ReadsBackEachTextWhateverItHeldBefore) {
+    const std::string room(48, 'r'), past(49, 'p'), long_(300, 'l');
+    const std::string texts[] = {"", "SCORE", room, past, long_, "7", room, ""};
+    TextKey key;
+    for (const std::string& t : texts) {
+        const TextKeyView given{t, 24, 2, true, TextAlign::Centre, 0xff00ffu, 0x000000ffu};
+        key = given;
+        const TextKeyView back = key;
+        EXPECT_EQ(back.text, t) << t.size();
+        EXPECT_NE(back.text.data(), t.data()) << "a copy, not the caller's text";
+        EXPECT_TRUE(back == given) << t.size();
+        TextKey copy = key;  // entries move inside the cache's array
+        EXPECT_EQ(static_cast<TextKeyView>(copy).text, t) << t.size();
+    }
+}
+
 }  // namespace
 }  // namespace sf::detail
+

@@ -28,7 +28,7 @@ public:
     Ref<PlayerController> playerc;
     bool pcapenabled = false;  // an attempt is under way
     bool HavePlayer = false;   // a captured ship is held
-    std::vector<Vec3> waypoints{{-0.688555f, 1.580863f, 0}, {-0.830625f, 2.421448f, 0}, {0.163869f, 2.883178f, 0},
+    SmallList<Vec3> waypoints{{-0.688555f, 1.580863f, 0}, {-0.830625f, 2.421448f, 0}, {0.163869f, 2.883178f, 0},
                                 {0.921580f, 2.030754f, 0},  {0.412493f, 1.391435f, 0},  {-0.510966f, 2.030754f, 0},
                                 {0.033637f, 3.996064f, 0}};
     Ref<Entity> whirl;         // the beam placed last

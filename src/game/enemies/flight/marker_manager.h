@@ -17,7 +17,7 @@ public:
     };
     static constexpr size_t kMaxMarkers = 4;
 
-    std::vector<Marker> markerList;
+    SmallList<Marker> markerList;
 
     static void describe(ClassBuilder<MarkerManager>&);
 

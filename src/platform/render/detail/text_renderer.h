@@ -2,6 +2,7 @@
 // Text through SDL2_ttf: fonts per pixel size and outline, and an LRU cache of rendered blocks
 // keyed by everything that changes their pixels (internal to render/).
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,20 +23,29 @@ struct TextKeyView {
     bool operator==(const TextKeyView&) const = default;
 };
 
+// A cached text's key. The texts drawn in play (scores, labels) fit the key's own room, so
+// writing one into a new or evicted entry allocates nothing; a longer text keeps a string.
 struct TextKey {
-    std::string text;
     TextKeyView rest;  // text member left empty
     TextKey& operator=(const TextKeyView& v) {
-        text.assign(v.text);  // into the room it has
         rest = v;
         rest.text = {};
+        size_ = v.text.size();
+        if (size_ <= kRoom) std::memcpy(room_, v.text.data(), size_);
+        else long_.assign(v.text);
         return *this;
     }
     operator TextKeyView() const {
         TextKeyView v = rest;
-        v.text = text;
+        v.text = size_ <= kRoom ? std::string_view(room_, size_) : std::string_view(long_);
         return v;
     }
+
+private:
+    static constexpr size_t kRoom = 48;
+    char room_[kRoom] = {};
+    size_t size_ = 0;
+    std::string long_;
 };
 
 struct TextKeyHash {
