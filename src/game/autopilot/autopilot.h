@@ -58,7 +58,7 @@ private:
     std::vector<Entity*> invaders_;
     std::vector<Entity*> shots_;
     static constexpr size_t kSeenKinds = 8;  // tags looked for
-    static constexpr size_t kSeenRoom = 256;
+    static constexpr size_t kSeenRoom = 4096;  // a boss fight puts a couple of thousand shots in view
 };
 
 // Adds the autopilot to the world, on an entity that survives scene loads; once per world.

@@ -20,7 +20,7 @@ namespace sf::freelists {
 namespace {
 
 constexpr std::size_t kGranule = 32;
-constexpr std::size_t kClasses = 64;  // blocks up to 2 KiB
+constexpr std::size_t kClasses = 512;  // blocks up to 16 KiB: the tag lists of a bullet storm too
 constexpr std::size_t kFirstRun = 4096;
 constexpr unsigned kMaxDoublings = 4;  // runs grow to 64 KiB
 
