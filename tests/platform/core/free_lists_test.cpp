@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -22,7 +23,7 @@ struct Block {
 // Blocks of every class and some beyond the biggest, taken, partly given back and taken again,
 // while each live one keeps its own bytes: a broken link or a wrong class would overwrite one.
 TEST(FreeLists, LiveBlocksKeepTheirBytes) {
-    const size_t sizes[] = {1, 8, 31, 32, 33, 100, 255, 700, 2047, 2048, 2049, 5000};
+    const size_t sizes[] = {1, 8, 31, 32, 33, 100, 255, 700, 2047, 2048, 2049, 5000, 16384, 16385, 40000};
     std::vector<Block> live;
     auto takeAll = [&](unsigned char mark) {
         for (int round = 0; round < 40; ++round)
@@ -58,6 +59,18 @@ TEST(FreeLists, ADestroyedEntityServesTheNext) {
     Entity* next = w.createEntity("next");
     EXPECT_TRUE(rooms.count(next));
     EXPECT_EQ(next->childCount(), 0u);
+}
+
+// A big list's room (a bullet storm's tag list) is kept for the next list of its size too.
+TEST(FreeLists, BigBlocksAreRecycledUpToTheBiggestClass) {
+    for (size_t size : {size_t(3000), size_t(9000), size_t(16384)}) {
+        void* p = freelists::take(size);
+        freelists::give(p, size);
+        void* heap = std::malloc(size);  // would take p back, had it gone to the heap
+        EXPECT_EQ(freelists::take(size), p) << size;
+        freelists::give(p, size);
+        std::free(heap);
+    }
 }
 
 }  // namespace
