@@ -66,7 +66,8 @@ TEST(FreeLists, BigBlocksAreRecycledUpToTheBiggestClass) {
     for (size_t size : {size_t(3000), size_t(9000), size_t(16384)}) {
         void* p = freelists::take(size);
         freelists::give(p, size);
-        void* heap = std::malloc(size);  // would take p back, had it gone to the heap
+        auto* volatile heap = static_cast<char*>(std::malloc(size));  // would take p back, had it gone to the heap
+        heap[0] = 1;  // kept: the pair would be optimised away
         EXPECT_EQ(freelists::take(size), p) << size;
         freelists::give(p, size);
         std::free(heap);
