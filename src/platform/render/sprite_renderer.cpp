@@ -42,13 +42,19 @@ void SpriteRenderer::play(const std::string& ref) {
 // The name is a public field, so the cached animation is checked against it at every call.
 const AtlasAnim* SpriteRenderer::anim() const {
     if (sprite.name.empty()) return anim_ = nullptr;
-    if (anim_ && anim_->isNamedBy(sprite.name)) return anim_;
+    // Names read from content are shared: the same text, not an equal copy, is the common case.
+    if (anim_ && animName_.data() == sprite.name.data()) return anim_;
+    if (anim_ && anim_->isNamedBy(sprite.name)) {
+        animName_ = sprite.name;
+        return anim_;
+    }
     anim_ = nullptr;
     auto* rs = RenderSystem::of(world());
     if (!rs) return nullptr;
     const Atlas& atlas = rs->renderer().atlas();
     anim_ = atlas.findAnim(sprite.name);
     if (anim_) {
+        animName_ = sprite.name;
         const AtlasFrame& f = atlas.frame(anim_->frames[0]);
         frameSize_ = f.worldSize();
         framePivot_ = f.pivot;

@@ -53,6 +53,7 @@ private:
     friend class RenderSystem;
     const AtlasAnim* anim() const;
     mutable const AtlasAnim* anim_ = nullptr;
+    mutable SharedText animName_;  // the name anim_ was found by, held so its text stays put
     mutable Vec2 frameSize_, framePivot_;  // anim_'s first frame: world size, pivot
     double animStart_ = 0;
     bool visible_ = false;
