@@ -10,13 +10,14 @@ namespace sf {
 constexpr size_t kMaxInterned = 16384;
 
 SharedText internedText(std::string_view s) {
-    static std::mutex lock;
-    static std::map<std::string, SharedText, std::less<>> texts;
-    std::lock_guard hold(lock);
-    auto it = texts.find(s);
-    if (it != texts.end()) return it->second;
+    // Never destroyed: whatever runs while statics are torn down at exit may still ask.
+    static auto* const lock = new std::mutex;
+    static auto* const texts = new std::map<std::string, SharedText, std::less<>>;
+    std::lock_guard hold(*lock);
+    auto it = texts->find(s);
+    if (it != texts->end()) return it->second;
     SharedText made{std::string(s)};
-    if (texts.size() < kMaxInterned) texts.emplace(std::string(s), made);
+    if (texts->size() < kMaxInterned) texts->emplace(std::string(s), made);
     return made;
 }
 
