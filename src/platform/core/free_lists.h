@@ -2,8 +2,9 @@
 // Memory for what is made and dropped by the thousand in play (entities, components, routine
 // frames), recycled per size class: a destroyed wave's memory serves the next one. A freed block
 // holds the link to the next free one of its class; sizes above the biggest class go straight to
-// the heap. An empty class takes a run of blocks at once, each run larger than the one before, so
-// a class that keeps growing seldom reaches the heap. Never given back, and per thread: a class
+// the heap. An empty class takes a run of blocks at once, each run larger than the one before,
+// cut from one block reserved at start-up, so a class that reaches a new peak in play takes
+// nothing from the heap until that block is used up. Never given back, and per thread: a class
 // holds no more than the most blocks of its size ever alive at once on that thread.
 #include <cstddef>
 #include <vector>
