@@ -67,7 +67,7 @@ TEST(FreeLists, BigBlocksAreRecycledUpToTheBiggestClass) {
         void* p = freelists::take(size);
         freelists::give(p, size);
         auto* volatile heap = static_cast<char*>(std::malloc(size));  // would take p back, had it gone to the heap
-        heap[0] = 1;  // kept: the pair would be optimised away
+        heap[0] = 1;  // used, so the compiler keeps the allocation
         EXPECT_EQ(freelists::take(size), p) << size;
         freelists::give(p, size);
         std::free(heap);
