@@ -101,7 +101,7 @@ void waveSpawner::onStart() {
 void waveSpawner::onEnable() {
     if (BonusRoundWaves.empty() || waves.empty()) return;
     TemplateRef& last = waves.back().enemy;
-    if (last.name.str().find("bonus") == std::string::npos) return;
+    if (last.name.find("bonus") == std::string::npos) return;
     last = BonusRoundWaves[size_t(rng().intExclusive(0, int(BonusRoundWaves.size())))];
 }
 

@@ -64,6 +64,12 @@ public:
     std::vector<std::string> animRefs() const;
     const AtlasFrame& frame(FrameId id) const { return frames_.at(id); }
     size_t frameCount() const { return frames_.size(); }
+    // Calls f(anim) for every animation, sprites in name order.
+    template <class F>
+    void forEachAnim(F&& f) const {
+        for (const auto& [sprite, anims] : sprites_)
+            for (const AtlasAnim& a : anims) f(a);
+    }
     FrameId white() const { return white_; }
     FrameId dot() const { return dot_; }
 

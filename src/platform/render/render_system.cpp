@@ -25,8 +25,9 @@ RenderSystem::RenderSystem(World& w, Renderer& r) : world_(w), renderer_(r), can
     backdrops_.reserve(64);
     drawBackdrops_.reserve(64);
     const Atlas& atlas = r.atlas();
-    coverage_.reserve(atlas.frameCount());
-    for (FrameId id = 0; id < atlas.frameCount(); ++id) coverage_.push_back(findCoverage(atlas, id));
+    // A backdrop tiles the first frame of a sprite's animation: only those are ever asked for.
+    coverage_.resize(atlas.frameCount());
+    atlas.forEachAnim([&](const AtlasAnim& a) { coverage_[a.frames[0]] = findCoverage(atlas, a.frames[0]); });
 }
 
 RenderSystem::~RenderSystem() {
