@@ -56,10 +56,9 @@ ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bo
     c.kind = kind;
     c.userData = userData;
     c.links.clear();
-    hot[slot].body = bodyId.slot;
+    chainToBody(slot, bodyId.slot);
     hot[slot].trigger = trigger;
     hot[slot].heard = true;
-    bodies[bodyId.slot].colliders.push_back(slot);
     markDirty(slot);
     return {slot, c.generation};
 }
@@ -74,8 +73,7 @@ void TriggerWorld::Impl::unplace(uint32_t slot) {
 void TriggerWorld::Impl::releaseCollider(uint32_t slot) {
     endContacts(slot);
     unplace(slot);
-    auto& owned = bodies[hot[slot].body].colliders;
-    owned.erase(std::find(owned.begin(), owned.end(), slot));
+    unchainFromBody(slot);
     Collider& c = colliders[slot];
     c.alive = false;
     c.generation = nextGeneration(c.generation);

@@ -16,9 +16,8 @@ int32_t floorToInt(float v) {
     return i - (v < static_cast<float>(i));
 }
 
-template <class List>
-void eraseOne(List& list, uint32_t slot) {
-    // Order inside a bucket does not matter: events are sorted before anyone sees them.
+void eraseOne(std::vector<uint32_t>& list, uint32_t slot) {
+    // Order does not matter: events are sorted before anyone sees them.
     auto it = std::find(list.begin(), list.end(), slot);
     *it = list.back();
     list.pop_back();
@@ -32,13 +31,7 @@ void TriggerGrid::makeTable(int32_t side) {
     side_ = side;
     buckets_.clear();
     buckets_.resize(size_t(side) * size_t(side));
-    listedIn_.assign(buckets_.size(), 0);
-    // Bullets and the shots and ships they meet reach cells nothing visited before as long as a
-    // fight lasts; their room is made here rather than one bucket at a time in play.
-    for (Bucket& b : buckets_) {
-        b.heard.reserve(8);
-        b.unheard.reserve(8);
-    }
+    marked_.assign((buckets_.size() + 63) / 64, 0);
     placed_ = 0;
 }
 
@@ -61,11 +54,7 @@ void TriggerGrid::insert(uint32_t slot, const GridCells& cells, bool heard) {
     for (int32_t y = cells.y0; y <= cells.y1; ++y)
         for (int32_t x = cells.x0; x <= cells.x1; ++x) {
             Bucket& bucket = buckets_[bucketOf(x, y)];
-            auto& b = heard ? bucket.heard : bucket.unheard;
-            // Room for a crowd at once, and four times that when a swarm outgrows it: a bucket
-            // keeps its room, and play does not regrow it step by step.
-            if (b.size() == b.capacity()) b.reserve(b.empty() ? 16 : 4 * b.capacity());
-            b.push_back(slot);
+            (heard ? bucket.heard : bucket.unheard).push_back(slot);
         }
     ++placed_;
 }
@@ -74,19 +63,16 @@ void TriggerGrid::remove(uint32_t slot, const GridCells& cells, bool heard) {
     for (int32_t y = cells.y0; y <= cells.y1; ++y)
         for (int32_t x = cells.x0; x <= cells.x1; ++x) {
             Bucket& bucket = buckets_[bucketOf(x, y)];
-            eraseOne(heard ? bucket.heard : bucket.unheard, slot);
+            (heard ? bucket.heard : bucket.unheard).erase(slot);
         }
     --placed_;
 }
 
-void TriggerGrid::collectBuckets(const GridCells& cells, uint64_t pass,
-                                 std::vector<uint32_t>& out) {
+void TriggerGrid::mark(const GridCells& cells) {
     for (int32_t y = cells.y0; y <= cells.y1; ++y)
         for (int32_t x = cells.x0; x <= cells.x1; ++x) {
             uint32_t index = bucketOf(x, y);
-            if (listedIn_[index] == pass) continue;
-            listedIn_[index] = pass;
-            out.push_back(index);
+            marked_[index / 64] |= uint64_t(1) << (index % 64);
         }
 }
 

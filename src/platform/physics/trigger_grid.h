@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/free_lists.h"
+#include "platform/physics/slot_list.h"
 
 namespace sf {
 
@@ -37,9 +37,8 @@ public:
     // False when the box is too wide or too far out for cells (NaN included).
     static bool cover(const b2AABB& box, GridCells& cells);
 
-    // Their room comes from the free lists: what one bucket outgrows serves the next that fills.
     struct Bucket {
-        SmallList<uint32_t> heard, unheard;
+        SlotList heard, unheard;
     };
 
     void insert(uint32_t slot, const GridCells& cells, bool heard);
@@ -47,8 +46,11 @@ public:
     void insertOverflow(uint32_t slot) { overflow_.push_back(slot); }
     void removeOverflow(uint32_t slot);
 
-    // Appends the buckets `cells` reaches that no earlier call with the same `pass` listed.
-    void collectBuckets(const GridCells& cells, uint64_t pass, std::vector<uint32_t>& out);
+    // Marks the buckets `cells` reaches; takeMarked hands each marked bucket over once, in
+    // the order they lie in memory, and clears the marks.
+    void mark(const GridCells& cells);
+    template <class Visit>
+    void takeMarked(Visit&& visit);
 
     // One bucket holds every cell congruent to (x, y) modulo the table side.
     uint32_t bucketOf(int32_t x, int32_t y) const {
@@ -68,9 +70,19 @@ private:
 
     int32_t side_ = kTableSide;
     std::vector<Bucket> buckets_;
-    std::vector<uint64_t> listedIn_;  // pass that last listed each bucket
+    std::vector<uint64_t> marked_;  // a bit per bucket
     std::vector<uint32_t> overflow_;
     size_t placed_ = 0;  // colliders in cells
 };
+
+template <class Visit>
+void TriggerGrid::takeMarked(Visit&& visit) {
+    for (size_t word = 0; word < marked_.size(); ++word) {
+        uint64_t bits = marked_[word];
+        marked_[word] = 0;
+        for (; bits; bits &= bits - 1)
+            visit(static_cast<uint32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+    }
+}
 
 }  // namespace sf

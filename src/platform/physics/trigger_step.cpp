@@ -54,7 +54,6 @@ void TriggerWorld::Impl::findContacts() {
     // Only a pair with a dirty side can have changed. Pairs of two cell-placed colliders are
     // tested once, in the buckets dirty colliders reach; the rest from the dirty side. A pair
     // of two unheard colliders is never tested.
-    dirtyBuckets.clear();
     for (uint32_t slot : dirtyColliders) {
         const Hot& h = hot[slot];
         if (h.placement == Placement::None) continue;  // dead or disabled
@@ -66,7 +65,7 @@ void TriggerWorld::Impl::findContacts() {
             testShapes(slot, other);
         };
         if (h.placement == Placement::Cells) {
-            grid.collectBuckets(h.cells, stepCount, dirtyBuckets);
+            grid.mark(h.cells);
             for (uint32_t other : grid.overflow()) consider(other);
         } else {
             // Rare and mostly still: checking everyone is cheaper than covering many cells.
@@ -74,7 +73,7 @@ void TriggerWorld::Impl::findContacts() {
                 if (other != slot && hot[other].placement != Placement::None) consider(other);
         }
     }
-    for (uint32_t index : dirtyBuckets) {
+    grid.takeMarked([&](uint32_t index) {
         auto test = [&](uint32_t first, uint32_t second) {
             const Hot& a = hot[first];
             const Hot& b = hot[second];
@@ -91,7 +90,7 @@ void TriggerWorld::Impl::findContacts() {
             for (size_t j = i + 1; j < bucket.heard.size(); ++j) test(bucket.heard[i], bucket.heard[j]);
             for (uint32_t other : bucket.unheard) test(bucket.heard[i], other);
         }
-    }
+    });
 }
 
 auto TriggerWorld::Impl::pairOf(uint32_t slot, uint32_t other) -> Pair* {

@@ -8,7 +8,7 @@ namespace sf {
 // seldom takes the step to a new peak that regrows a list mid-frame.
 TriggerWorld::Impl::Impl() {
     constexpr size_t kBodies = 1024, kPairs = 1024, kEvents = 1024;
-    for (auto* slots : {&freeBodies, &freeColliders, &dirtyColliders, &freePairs, &dirtyBuckets})
+    for (auto* slots : {&freeBodies, &freeColliders, &dirtyColliders, &freePairs})
         slots->reserve(kBodies);
     bodies.reserve(kBodies);
     colliders.reserve(kBodies);
@@ -38,8 +38,29 @@ void TriggerWorld::Impl::setPose(Body& b, Vec2 pos, float angleDeg) {
     b.xf.Set(b2Vec2(pos.x, pos.y), angleDeg * kDeg2Rad);
 }
 
-void TriggerWorld::Impl::markBodyMoved(Body& b) {
-    for (uint32_t slot : b.colliders) markDirty(slot);
+void TriggerWorld::Impl::markBodyMoved(const Body& b) {
+    for (uint32_t slot = b.firstCollider; slot != kNoSlot; slot = hot[slot].nextOnBody) markDirty(slot);
+}
+
+void TriggerWorld::Impl::chainToBody(uint32_t slot, uint32_t body) {
+    hot[slot].body = body;
+    hot[slot].nextOnBody = kNoSlot;
+    uint32_t* link = &bodies[body].firstCollider;
+    while (*link != kNoSlot) link = &hot[*link].nextOnBody;
+    *link = slot;
+}
+
+void TriggerWorld::Impl::unchainFromBody(uint32_t slot) {
+    uint32_t* link = &bodies[hot[slot].body].firstCollider;
+    while (*link != slot) link = &hot[*link].nextOnBody;
+    *link = hot[slot].nextOnBody;
+    hot[slot].nextOnBody = kNoSlot;
+}
+
+uint32_t TriggerWorld::Impl::lastColliderOf(const Body& b) const {
+    uint32_t slot = b.firstCollider;
+    while (hot[slot].nextOnBody != kNoSlot) slot = hot[slot].nextOnBody;
+    return slot;
 }
 
 BodyId TriggerWorld::createBody(BodyType type, Vec2 pos, float angleDeg, uint64_t userData) {
@@ -58,7 +79,7 @@ BodyId TriggerWorld::createBody(BodyType type, Vec2 pos, float angleDeg, uint64_
     b.velocity = {};
     b.movePending = false;
     b.userData = userData;
-    b.colliders.clear();
+    b.firstCollider = Impl::kNoSlot;
     Impl::setPose(b, pos, angleDeg);
     return {slot, b.generation};
 }
@@ -67,7 +88,7 @@ bool TriggerWorld::destroyBody(BodyId id) {
     Impl::Body* b = impl_->find(id);
     if (!b) return false;
     size_t first = impl_->events.size();
-    while (!b->colliders.empty()) impl_->releaseCollider(b->colliders.back());
+    while (b->firstCollider != Impl::kNoSlot) impl_->releaseCollider(impl_->lastColliderOf(*b));
     impl_->sortEventsFrom(first);
     b->alive = false;
     b->generation = Impl::nextGeneration(b->generation);

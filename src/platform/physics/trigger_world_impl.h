@@ -17,6 +17,8 @@ namespace sf {
 struct TriggerWorld::Impl {
     Impl();
 
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+
     struct Body {
         uint32_t generation = 1;
         bool alive = false;
@@ -29,7 +31,9 @@ struct TriggerWorld::Impl {
         Vec2 movePosition;
         float moveAngleDeg = 0;
         uint64_t userData = 0;
-        SmallList<uint32_t> colliders;
+        // Its colliders in the order they were added, chained through Hot::nextOnBody: moving a
+        // body marks them dirty without reading a list kept elsewhere.
+        uint32_t firstCollider = kNoSlot;
     };
 
     // One of a collider's pairs, seen from that collider.
@@ -46,6 +50,7 @@ struct TriggerWorld::Impl {
         b2AABB box;  // world bounding box as of the last step
         GridCells cells;
         uint32_t body = 0;
+        uint32_t nextOnBody = kNoSlot;  // the body's next collider
         Placement placement = Placement::None;  // None while dead or disabled
         bool trigger = false;
         bool heard = true;  // also which of its buckets' lists holds it
@@ -88,7 +93,6 @@ struct TriggerWorld::Impl {
     std::vector<uint32_t> freePairs;
     TriggerGrid grid;
     std::vector<uint32_t> dirtyColliders;
-    std::vector<uint32_t> dirtyBuckets;  // reached by a dirty collider this step
     std::vector<ContactEvent> events;
     uint64_t stepCount = 0;
 
@@ -99,7 +103,10 @@ struct TriggerWorld::Impl {
 
     ColliderId addCollider(BodyId bodyId, ColliderShape kind, bool trigger, uint64_t userData);
     void markDirty(uint32_t slot);
-    void markBodyMoved(Body& b);
+    void markBodyMoved(const Body& b);
+    void chainToBody(uint32_t slot, uint32_t body);
+    void unchainFromBody(uint32_t slot);
+    uint32_t lastColliderOf(const Body& b) const;
     void releaseCollider(uint32_t slot);
     void unplace(uint32_t slot);
 

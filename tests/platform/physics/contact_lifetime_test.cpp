@@ -94,6 +94,33 @@ TEST_F(ContactLifetime, DestroyingABodyEndsTheContactsOfAllItsColliders) {
     EXPECT_FALSE(world.valid(nose));
 }
 
+TEST_F(ContactLifetime, ABodyMovesTheCollidersItKeepsAfterOneBetweenThemGoes) {
+    // Far from the others: a body with three colliders, the middle one destroyed, then one added.
+    BodyId rig = world.createBody(BodyType::Kinematic, {20, 0}, 0, 5);
+    ColliderId left = world.addCircle(rig, 0.2f, {-0.5f, 0}, true, 51);
+    ColliderId middle = world.addCircle(rig, 0.2f, {0, 0}, true, 52);
+    ColliderId right = world.addCircle(rig, 0.2f, {0.5f, 0}, true, 53);
+    ASSERT_TRUE(test::runSteps(world, 1).empty());
+    ASSERT_TRUE(world.destroyCollider(middle));
+    ColliderId top = world.addCircle(rig, 0.2f, {0, 0.5f}, true, 54);
+    ASSERT_TRUE(test::runSteps(world, 1).empty());
+
+    // A wide bar lies across all of them once the body moves onto it.
+    BodyId barBody = world.createBody(BodyType::Kinematic, {0, 40}, 0, 6);
+    ColliderId bar = world.addBox(barBody, {3, 3}, {}, 0, false, 60);
+    ASSERT_TRUE(test::runSteps(world, 1).empty());
+    ASSERT_TRUE(world.setTransform(rig, {0, 40}, 0));
+    // The added collider took the destroyed one's slot, and events come in slot order.
+    ASSERT_EQ(top.slot, middle.slot);
+    std::vector<LoggedEvent> expected{{1, Type::Enter, left, bar}, {1, Type::Enter, top, bar}, {1, Type::Enter, right, bar}};
+    EXPECT_EQ(test::runSteps(world, 1), expected);
+
+    ASSERT_TRUE(world.destroyBody(rig));
+    auto exited = test::drain(world);
+    ASSERT_EQ(exited.size(), 3u);
+    EXPECT_FALSE(world.valid(left) || world.valid(right) || world.valid(top));
+}
+
 TEST_F(ContactLifetime, DestroyingCollidersWhileDeliveringLeavesTheDrainedEventsIntact) {
     // Three more triggers around the ship's trigger; the deliverer destroys each one it hears
     // about, as a hit handler returning a shot to its pool would.
