@@ -37,9 +37,10 @@ void PhysicsSystem::run(Stage stage, double dt) {
         }
     // Entities may have been moved by game code since the last step: bodies follow them.
     for (Rigidbody2D* b : bodies_) {
+        b->pushed_ = false;
         if (!b->entity().activeInHierarchy()) continue;
         Vec3 p = b->entity().position();
-        world_.setTransform(b->body_, p.xy(), b->entity().rotation().eulerZ());
+        b->pushed_ = world_.setTransform(b->body_, p.xy(), b->entity().rotation().eulerZ());
     }
     for (Collider2D* c : colliders_) {
         if (!c->entity().activeInHierarchy()) continue;
@@ -47,8 +48,10 @@ void PhysicsSystem::run(Stage stage, double dt) {
         c->refreshShape();
     }
     world_.step(float(dt));
-    // And entities follow what their bodies did (velocity, move-to-position).
+    // And entities follow what their bodies did (velocity, move-to-position). A body the step
+    // left alone is where its entity is, unless the entity's transform was refused.
     for (Rigidbody2D* b : bodies_) {
+        if (b->pushed_ && !world_.movedByLastStep(b->body_)) continue;
         if (!b->entity().activeInHierarchy()) continue;
         auto p = world_.bodyPosition(b->body_);
         Vec3 e = b->entity().position();

@@ -42,6 +42,7 @@ private:
     friend class Collider2D;
     BodyId body_;
     Vec2 velocity_;
+    bool pushed_ = false;  // this step's transform reached the body
 };
 
 }  // namespace sf

@@ -20,6 +20,7 @@ void TriggerWorld::Impl::integrate(float dt) {
         } else {
             continue;
         }
+        b.movedInStep = stepCount;
         markBodyMoved(b);
     }
 }

@@ -78,6 +78,7 @@ BodyId TriggerWorld::createBody(BodyType type, Vec2 pos, float angleDeg, uint64_
     b.type = type;
     b.velocity = {};
     b.movePending = false;
+    b.movedInStep = 0;
     b.userData = userData;
     b.firstCollider = Impl::kNoSlot;
     Impl::setPose(b, pos, angleDeg);
@@ -141,12 +142,17 @@ std::optional<BodyInfo> TriggerWorld::body(BodyId id) const {
     return BodyInfo{b->type, b->position, b->angleDeg, b->velocity, b->userData};
 }
 
+bool TriggerWorld::movedByLastStep(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    return b && b->movedInStep == impl_->stepCount;
+}
+
 bool TriggerWorld::valid(BodyId id) const { return impl_->find(id) != nullptr; }
 
 void TriggerWorld::step(float dt) {
     Impl& im = *impl_;
-    im.integrate(dt);
     ++im.stepCount;
+    im.integrate(dt);
     size_t first = im.events.size();
     im.placeColliders();
     im.findContacts();

@@ -65,6 +65,8 @@ public:
     // every fixed step after game code asked for a move.
     bool setTransform(BodyId body, Vec2 pos, float angleDeg);
     std::optional<Vec2> bodyPosition(BodyId body) const;
+    // Whether the last step moved the body (by velocity or a requested move).
+    bool movedByLastStep(BodyId body) const;
     std::optional<BodyInfo> body(BodyId body) const;
     bool valid(BodyId body) const;
 

@@ -31,6 +31,7 @@ struct TriggerWorld::Impl {
         Vec2 movePosition;
         float moveAngleDeg = 0;
         uint64_t userData = 0;
+        uint64_t movedInStep = 0;  // the last step that moved it
         // Its colliders in the order they were added, chained through Hot::nextOnBody: moving a
         // body marks them dirty without reading a list kept elsewhere.
         uint32_t firstCollider = kNoSlot;

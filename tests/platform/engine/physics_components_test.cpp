@@ -2,6 +2,8 @@
 // contacts ended by disabling.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "harness.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/circle_collider2d.h"
@@ -77,6 +79,15 @@ TEST_F(PhysicsFixture, VelocityMovesTheEntityAndMovePositionLandsNextStep) {
     EXPECT_NEAR(e->position().x, 1.0f, 0.03f);
     steps(2);
     EXPECT_EQ(e->position().xy(), Vec2(-2, 1));
+
+    // Game code moves the body with its entity; a position the body refuses is undone.
+    e->setPosition({4, 0, 3});
+    steps(1);
+    EXPECT_EQ(e->position().xy(), Vec2(4, 0));
+    e->setPosition({std::numeric_limits<float>::quiet_NaN(), 0, 3});
+    steps(1);
+    EXPECT_EQ(e->position().xy(), Vec2(4, 0));
+    EXPECT_EQ(rb->position(), Vec2(4, 0));
 }
 
 TEST_F(PhysicsFixture, EnterAndExitReachBothSides) {
