@@ -15,7 +15,8 @@ auto TriggerWorld::Impl::find(ColliderId id) const -> const Collider* {
     return const_cast<Impl*>(this)->find(id);
 }
 
-void TriggerWorld::Impl::setBoxGeometry(Collider& c, Vec2 size, Vec2 offset, float angleDeg) {
+void TriggerWorld::Impl::setBoxGeometry(uint32_t slot, Vec2 size, Vec2 offset, float angleDeg) {
+    Collider& c = colliders[slot];
     c.size = {std::fabs(size.x), std::fabs(size.y)};
     c.offset = offset;
     c.angleDeg = angleDeg;
@@ -23,13 +24,37 @@ void TriggerWorld::Impl::setBoxGeometry(Collider& c, Vec2 size, Vec2 offset, flo
                    angleDeg * kDeg2Rad);
     // Box2D pads polygons with a skin for stacking; a trigger must use the exact outline.
     c.box.m_radius = 0.0f;
+    Outline& o = outlines[slot];
+    o.lower = o.upper = c.box.m_vertices[0];
+    for (int32 i = 1; i < c.box.m_count; ++i) {
+        o.lower = b2Min(o.lower, c.box.m_vertices[i]);
+        o.upper = b2Max(o.upper, c.box.m_vertices[i]);
+    }
+    o.radius = c.box.m_radius;
 }
 
-void TriggerWorld::Impl::setCircleGeometry(Collider& c, float radius, Vec2 offset) {
+void TriggerWorld::Impl::setCircleGeometry(uint32_t slot, float radius, Vec2 offset) {
+    Collider& c = colliders[slot];
     c.radius = std::fabs(radius);
     c.offset = offset;
     c.circle.m_p.Set(offset.x, offset.y);
     c.circle.m_radius = c.radius;
+    outlines[slot] = {c.circle.m_p, c.circle.m_p, c.radius};
+}
+
+void TriggerWorld::Impl::placeBox(uint32_t slot) {
+    Hot& h = hot[slot];
+    const b2Transform& xf = bodies[h.body].xf;
+    if (xf.q.s != 0 || xf.q.c != 1) {
+        colliders[slot].shape().ComputeAABB(&h.box, xf, 0);
+        return;
+    }
+    // Unrotated, Box2D's transform of a point is exactly point + position, and its min and max
+    // commute with that sum.
+    const Outline& o = outlines[slot];
+    const b2Vec2 r(o.radius, o.radius);
+    h.box.lowerBound = (xf.p + o.lower) - r;
+    h.box.upperBound = (xf.p + o.upper) + r;
 }
 
 void TriggerWorld::Impl::markDirty(uint32_t slot) {
@@ -48,6 +73,7 @@ ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bo
         slot = static_cast<uint32_t>(colliders.size());
         colliders.emplace_back();
         hot.emplace_back();
+        outlines.emplace_back();
         colliders.back().links.reserve(4);  // made with its pool object, not at its first contact
     }
     Collider& c = colliders[slot];
@@ -86,7 +112,7 @@ ColliderId TriggerWorld::addBox(BodyId body, Vec2 size, Vec2 offset, float angle
         !Impl::finite(angleDeg))
         return {};
     ColliderId id = impl_->addCollider(body, ColliderShape::Box, trigger, userData);
-    Impl::setBoxGeometry(impl_->colliders[id.slot], size, offset, angleDeg);
+    impl_->setBoxGeometry(id.slot, size, offset, angleDeg);
     return id;
 }
 
@@ -94,7 +120,7 @@ ColliderId TriggerWorld::addCircle(BodyId body, float radius, Vec2 offset, bool 
                                    uint64_t userData) {
     if (!impl_->find(body) || !Impl::finite(radius) || !Impl::finite(offset)) return {};
     ColliderId id = impl_->addCollider(body, ColliderShape::Circle, trigger, userData);
-    Impl::setCircleGeometry(impl_->colliders[id.slot], radius, offset);
+    impl_->setCircleGeometry(id.slot, radius, offset);
     return id;
 }
 
@@ -149,7 +175,7 @@ bool TriggerWorld::setBox(ColliderId id, Vec2 size, Vec2 offset, float angleDeg)
     // The frame loop refreshes every shape each fixed step; most are as they were.
     Vec2 abs{std::fabs(size.x), std::fabs(size.y)};
     if (abs == c->size && offset == c->offset && angleDeg == c->angleDeg) return true;
-    Impl::setBoxGeometry(*c, size, offset, angleDeg);
+    impl_->setBoxGeometry(id.slot, size, offset, angleDeg);
     impl_->markDirty(id.slot);
     return true;
 }
@@ -159,7 +185,7 @@ bool TriggerWorld::setCircle(ColliderId id, float radius, Vec2 offset) {
     if (!c || c->kind != ColliderShape::Circle) return false;
     if (!Impl::finite(radius) || !Impl::finite(offset)) return false;
     if (std::fabs(radius) == c->radius && offset == c->offset) return true;
-    Impl::setCircleGeometry(*c, radius, offset);
+    impl_->setCircleGeometry(id.slot, radius, offset);
     impl_->markDirty(id.slot);
     return true;
 }

@@ -35,7 +35,7 @@ void TriggerWorld::Impl::placeColliders() {
         const Collider& c = colliders[slot];
         if (!c.alive || !c.enabled) continue;
         Hot& h = hot[slot];
-        c.shape().ComputeAABB(&h.box, bodies[h.body].xf, 0);
+        placeBox(slot);
         GridCells cells;
         Placement want = TriggerGrid::cover(h.box, cells) ? Placement::Cells : Placement::Overflow;
         // Most steps a mover stays within its cells and the grid is left alone.

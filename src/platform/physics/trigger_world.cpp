@@ -13,6 +13,7 @@ TriggerWorld::Impl::Impl() {
     bodies.reserve(kBodies);
     colliders.reserve(kBodies);
     hot.reserve(kBodies);
+    outlines.reserve(kBodies);
     pairs.reserve(kPairs);
     events.reserve(kEvents);
 }

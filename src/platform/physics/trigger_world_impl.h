@@ -60,6 +60,14 @@ struct TriggerWorld::Impl {
         bool dirty = false;
     };
 
+    // A shape's extent in its body's frame, from which an unrotated body's collider gets its
+    // world box without reading the shape: the box's outermost corners, or a circle's centre and
+    // radius. Box2D's own sums, so the box comes out the same to the last bit.
+    struct Outline {
+        b2Vec2 lower, upper;
+        float radius = 0;
+    };
+
     struct Collider {
         uint32_t generation = 1;
         bool alive = false;
@@ -89,6 +97,7 @@ struct TriggerWorld::Impl {
     std::vector<uint32_t> freeBodies;
     std::vector<Collider> colliders;
     std::vector<Hot> hot;  // parallel to colliders
+    std::vector<Outline> outlines;  // parallel to colliders
     std::vector<uint32_t> freeColliders;
     std::vector<Pair> pairs;  // reached through the colliders' links
     std::vector<uint32_t> freePairs;
@@ -139,8 +148,9 @@ struct TriggerWorld::Impl {
         return slot;
     }
     static void setPose(Body& b, Vec2 pos, float angleDeg);
-    static void setBoxGeometry(Collider& c, Vec2 size, Vec2 offset, float angleDeg);
-    static void setCircleGeometry(Collider& c, float radius, Vec2 offset);
+    void setBoxGeometry(uint32_t slot, Vec2 size, Vec2 offset, float angleDeg);
+    void setCircleGeometry(uint32_t slot, float radius, Vec2 offset);
+    void placeBox(uint32_t slot);  // its world box from its body's pose
 };
 
 }  // namespace sf

@@ -1,6 +1,8 @@
 // Which pairs report, and on which step.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "event_log.h"
 
 namespace sf {
@@ -22,6 +24,33 @@ TEST(TriggerContacts, TwoMovingTriggersEnterAndExitOnTheStepTheyOverlapAndPart) 
 
     std::vector<LoggedEvent> expected{{128, Type::Enter, a, b}, {173, Type::Exit, a, b}};
     EXPECT_EQ(test::runSteps(world, 250), expected);
+}
+
+// Shapes whose outlines meet exactly, at positions that round, touch: the broadphase's boxes
+// must be the shapes' own to the last bit, or the pair is dropped before the exact test.
+TEST(TriggerContacts, OutlinesMeetingExactlyTouchOnTurnedAndUnturnedBodies) {
+    for (float angle : {0.0f, 180.0f})
+        for (float left : {0.1f, -3.7f, 12.345f}) {
+            TriggerWorld world;
+            const float half = 0.15f;
+            BodyId a = world.createBody(BodyType::Kinematic, {left, 0.3f}, angle, 1);
+            ColliderId box = world.addBox(a, {2 * half, 0.2f}, {}, 0, true, 1);
+            ColliderId ball = world.addCircle(a, 0.05f, {0, 0.4f}, true, 2);
+            // The other box's left edge lands on this one's right edge; the other circle sits
+            // on top of this one.
+            const float edge = world.bounds(box)->max.x;
+            float right = edge + half;
+            while (right - half > edge) right = std::nextafter(right, -1e9f);
+            while (right - half < edge) right = std::nextafter(right, 1e9f);
+            BodyId b = world.createBody(BodyType::Kinematic, {right, 0.3f}, 0, 2);
+            ColliderId other = world.addBox(b, {2 * half, 0.1f}, {}, 0, false, 3);
+            const float top = world.bounds(ball)->max.y;
+            BodyId c = world.createBody(BodyType::Kinematic, {left, top + 0.05f}, 0, 3);
+            ColliderId cap = world.addCircle(c, 0.05f, {}, false, 4);
+            ASSERT_EQ(world.bounds(other)->min.x, edge);
+            std::vector<LoggedEvent> expected{{1, Type::Enter, box, other}, {1, Type::Enter, ball, cap}};
+            EXPECT_EQ(test::runSteps(world, 1), expected) << "angle " << angle << ", left " << left;
+        }
 }
 
 TEST(TriggerContacts, EventsCarryColliderAndBodyValuesOfBothSides) {
