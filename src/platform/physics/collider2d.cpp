@@ -38,6 +38,7 @@ void Collider2D::attach() {
         ownBody_ = ps->triggers().createBody(BodyType::Kinematic, p.xy(), entity().rotation().eulerZ(), Ref<Entity>(entity()).packed());
         body_ = ownBody_;
     }
+    sent_.reset();
     uint64_t me = Ref<Collider2D>(this).packed();
     id_ = isCircle() ? ps->triggers().addCircle(body_, circleRadius(), offset, isTrigger, me)
                      : ps->triggers().addBox(body_, boxSize(), offset, 0, isTrigger, me);
@@ -73,15 +74,20 @@ void Collider2D::refreshShape() {
     // Worked out through world space it would wobble by rounding as the body moves, and the
     // trigger world would see a changed shape every step.
     bool onOwner = &owner == &me;
+    const Vec2 size = isCircle() ? Vec2{circleRadius(), 0} : boxSize();
+    if (onOwner && sent_ && sent_->scale == s && sent_->offset == offset && sent_->size == size) return;
     Vec2 rel = onOwner ? mul(s, Vec3(offset)).xy()
                        : owner.rotation().inverse().rotate(me.transformPoint(Vec3(offset)) - owner.position()).xy();
+    bool taken;
     if (isCircle()) {
-        float r = circleRadius() * std::max(std::fabs(s.x), std::fabs(s.y));
-        ps->triggers().setCircle(id_, r, rel);
+        float r = size.x * std::max(std::fabs(s.x), std::fabs(s.y));
+        taken = ps->triggers().setCircle(id_, r, rel);
     } else {
-        Vec2 sz{boxSize().x * std::fabs(s.x), boxSize().y * std::fabs(s.y)};
-        ps->triggers().setBox(id_, sz, rel, onOwner ? 0.0f : me.rotation().eulerZ() - owner.rotation().eulerZ());
+        Vec2 sz{size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
+        taken = ps->triggers().setBox(id_, sz, rel, onOwner ? 0.0f : me.rotation().eulerZ() - owner.rotation().eulerZ());
     }
+    if (onOwner && taken) sent_ = Sent{s, offset, size};
+    else sent_.reset();
 }
 
 void Collider2D::onEnable() {

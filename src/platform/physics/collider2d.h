@@ -42,6 +42,13 @@ private:
     BodyId ownBody_;  // made for a collider that has no body above it
     Ref<Rigidbody2D> bodyRef_;
     bool heard_ = true;  // as last told to the trigger world
+    // What the last refresh on its body's own entity read, while the trigger world holds the
+    // shape it gave: the same again needs no call.
+    struct Sent {
+        Vec3 scale;
+        Vec2 offset, size;
+    };
+    std::optional<Sent> sent_;
 };
 
 }  // namespace sf

@@ -83,6 +83,7 @@ ColliderId TriggerWorld::Impl::addCollider(BodyId bodyId, ColliderShape kind, bo
     c.userData = userData;
     c.links.clear();
     chainToBody(slot, bodyId.slot);
+    hot[slot].live = true;
     hot[slot].trigger = trigger;
     hot[slot].heard = true;
     markDirty(slot);
@@ -102,6 +103,7 @@ void TriggerWorld::Impl::releaseCollider(uint32_t slot) {
     unchainFromBody(slot);
     Collider& c = colliders[slot];
     c.alive = false;
+    hot[slot].live = false;
     c.generation = nextGeneration(c.generation);
     freeColliders.push_back(slot);
 }
@@ -135,6 +137,7 @@ bool TriggerWorld::setEnabled(ColliderId id, bool enabled) {
     if (!c) return false;
     if (c->enabled == enabled) return true;
     c->enabled = enabled;
+    impl_->hot[id.slot].live = enabled;
     if (enabled) {
         impl_->markDirty(id.slot);  // the next step places it and looks for partners
         return true;
@@ -147,9 +150,9 @@ bool TriggerWorld::setEnabled(ColliderId id, bool enabled) {
 bool TriggerWorld::setTrigger(ColliderId id, bool trigger) {
     Impl::Collider* c = impl_->find(id);
     if (!c) return false;
-    bool& current = impl_->hot[id.slot].trigger;
-    if (current == trigger) return true;
-    current = trigger;
+    Impl::Hot& h = impl_->hot[id.slot];
+    if (h.trigger == trigger) return true;
+    h.trigger = trigger;
     // The next step queries it again: contacts that lost their last trigger end, new eligible
     // partners may already overlap without anything moving.
     impl_->markDirty(id.slot);

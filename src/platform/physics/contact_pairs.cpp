@@ -40,6 +40,7 @@ void TriggerWorld::Impl::addPair(uint32_t a, uint32_t b, uint64_t seen) {
         auto& links = colliders[self].links;
         if (links.size() == links.capacity()) links.reserve(4 * std::max<size_t>(links.capacity(), 4));
         links.push_back({other, index});
+        hot[self].paired = true;
     }
 }
 
@@ -51,6 +52,7 @@ void TriggerWorld::Impl::removePair(uint32_t index) {
                                [index](const Link& l) { return l.pair == index; });
         *it = links.back();
         links.pop_back();
+        hot[slot].paired = !links.empty();
     }
     freePairs.push_back(index);
 }

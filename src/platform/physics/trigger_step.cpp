@@ -32,9 +32,8 @@ void TriggerWorld::Impl::placeColliders() {
             if (hot[slot].placement == Placement::Cells) grid.insert(slot, hot[slot].cells, hot[slot].heard);
     }
     for (uint32_t slot : dirtyColliders) {
-        const Collider& c = colliders[slot];
-        if (!c.alive || !c.enabled) continue;
         Hot& h = hot[slot];
+        if (!h.live) continue;
         placeBox(slot);
         GridCells cells;
         Placement want = TriggerGrid::cover(h.box, cells) ? Placement::Cells : Placement::Overflow;
@@ -119,7 +118,8 @@ void TriggerWorld::Impl::testShapes(uint32_t slot, uint32_t other) {
 
 void TriggerWorld::Impl::dropStaleContacts() {
     for (uint32_t slot : dirtyColliders) {
-        auto& links = colliders[slot].links;  // empty for dead and disabled slots
+        if (!hot[slot].paired) continue;  // so also dead and disabled slots
+        auto& links = colliders[slot].links;
         for (size_t i = 0; i < links.size();) {
             uint32_t index = links[i].pair;
             if (pairs[index].seen == stepCount) {

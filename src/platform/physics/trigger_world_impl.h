@@ -53,11 +53,13 @@ struct TriggerWorld::Impl {
         uint32_t body = 0;
         uint32_t nextOnBody = kNoSlot;  // the body's next collider
         Placement placement = Placement::None;  // None while dead or disabled
-        bool trigger = false;
-        bool heard = true;  // also which of its buckets' lists holds it
+        bool live : 1 = false;  // alive and enabled
+        bool trigger : 1 = false;
+        bool heard : 1 = true;  // also which of its buckets' lists holds it
         // A slot flag, not object state: a slot can be freed and reused while it sits in the
         // dirty list, and must not be listed twice.
-        bool dirty = false;
+        bool dirty : 1 = false;
+        bool paired : 1 = false;  // has links
     };
 
     // A shape's extent in its body's frame, from which an unrotated body's collider gets its

@@ -2,6 +2,7 @@
 // contacts ended by disabling.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "harness.h"
@@ -82,10 +83,10 @@ TEST_F(PhysicsFixture, VelocityMovesTheEntityAndMovePositionLandsNextStep) {
 
     // Game code moves the body with its entity; a position the body refuses is undone.
     e->setPosition({4, 0, 3});
-    steps(1);
+    steps(2);
     EXPECT_EQ(e->position().xy(), Vec2(4, 0));
     e->setPosition({std::numeric_limits<float>::quiet_NaN(), 0, 3});
-    steps(1);
+    steps(2);
     EXPECT_EQ(e->position().xy(), Vec2(4, 0));
     EXPECT_EQ(rb->position(), Vec2(4, 0));
 }
@@ -104,6 +105,34 @@ TEST_F(PhysicsFixture, EnterAndExitReachBothSides) {
     b->setPosition({3, 0, 0});
     steps(2);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A-B", "B-A"}));
+}
+
+TEST_F(PhysicsFixture, ShapesFollowTheirSizeOffsetAndScaleAtTheNextStep) {
+    Entity* a = body("A", {0, 0, 0});
+    auto* box = a->addComponent<BoxCollider2D>();
+    box->size = {0.2f, 0.2f};
+    Entity* b = body("B", {1, 0, 0});
+    auto* ball = b->addComponent<CircleCollider2D>();
+    ball->radius = 0.1f;
+    steps(2);
+    ASSERT_TRUE(g_log.empty());
+    // Each change reaches B, and undoing it parts them again.
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> changes{
+        {"box size", [&](bool on) { box->size = on ? Vec2{2, 0.2f} : Vec2{0.2f, 0.2f}; }},
+        {"box offset", [&](bool on) { box->offset = on ? Vec2{0.9f, 0} : Vec2{}; }},
+        {"entity scale", [&](bool on) { a->setLocalScale(on ? Vec3{10, 1, 1} : Vec3{1, 1, 1}); }},
+        {"circle radius", [&](bool on) { ball->radius = on ? 0.95f : 0.1f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change(true);
+        steps(2);  // two frames hold at least one fixed step
+        EXPECT_EQ(g_log, (std::vector<std::string>{"A+B", "B+A"})) << what;
+        g_log.clear();
+        change(false);
+        steps(2);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"A-B", "B-A"})) << what;
+        g_log.clear();
+    }
 }
 
 TEST_F(PhysicsFixture, ChildColliderReportsToItselfAndItsAncestorsBody) {
