@@ -11,6 +11,7 @@ PhysicsSystem::PhysicsSystem(World& w) : w_(w) {
     // As the trigger world's lists: room for a busy stage from the start.
     bodies_.reserve(1024);
     colliders_.reserve(1024);
+    unheard_.reserve(1024);
     events_.reserve(1024);
     held_.reserve(64);
     heldNow_.reserve(64);
@@ -21,8 +22,15 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 void PhysicsSystem::remove(Rigidbody2D* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
+void PhysicsSystem::add(Collider2D* c) {
+    colliders_.push_back(c);
+    if (!c->heard_) unheard_.push_back(c);
+}
+
 void PhysicsSystem::remove(Collider2D* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    // Whatever heard_ says now: a collider attached again may be listed from before.
+    unheard_.erase(std::remove(unheard_.begin(), unheard_.end(), c), unheard_.end());
 }
 
 void PhysicsSystem::run(Stage stage, double dt) {
@@ -30,11 +38,16 @@ void PhysicsSystem::run(Stage stage, double dt) {
     deliverHeld();
     // A listener added since the last step: before anything moves, so that the contacts it
     // takes up are those that step left.
-    for (Collider2D* c : colliders_)
-        if (!c->heard_ && c->entity().activeInHierarchy() && c->listenedTo()) {
+    size_t kept = 0;
+    for (Collider2D* c : unheard_) {
+        if (c->entity().activeInHierarchy() && c->listenedTo()) {
             c->heard_ = true;
             world_.setHeard(c->id_, true);
+        } else {
+            unheard_[kept++] = c;
         }
+    }
+    unheard_.resize(kept);
     // Entities may have been moved by game code since the last step: bodies follow them.
     for (Rigidbody2D* b : bodies_) {
         b->pushed_ = false;

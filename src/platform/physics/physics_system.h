@@ -19,7 +19,7 @@ public:
 
     void add(Rigidbody2D* b) { bodies_.push_back(b); }
     void remove(Rigidbody2D* b);
-    void add(Collider2D* c) { colliders_.push_back(c); }
+    void add(Collider2D* c);
     void remove(Collider2D* c);
 
 private:
@@ -29,6 +29,7 @@ private:
     TriggerWorld world_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> unheard_;  // those of colliders_ nobody listened to yet, in its order
     std::vector<ContactEvent> events_;
     // Contacts that reached a component before its first frame, told once it has started.
     struct Held { Ref<Component> to; Ref<Collider2D> other; bool enter; };

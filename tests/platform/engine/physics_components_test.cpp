@@ -240,4 +240,27 @@ TEST_F(PhysicsFixture, ListenersMakeContactsHeardAtAnyTime) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"A-B", "A+C", "Late-C"}));
 }
 
+// A collider left without its body attaches again on its own, as heard or not, and goes cleanly.
+TEST_F(PhysicsFixture, AColliderOutlivingItsBodyAttachesAgainAndIsDestroyedCleanly) {
+    for (bool listener : {false, true}) {
+        Entity* e = h.world().createEntity("Stray");
+        e->addComponent<Rigidbody2D>();
+        auto* box = e->addComponent<BoxCollider2D>();
+        Entity* probe = body("Probe", {0.2f, 0, 0});
+        probe->addComponent<BoxCollider2D>();
+        steps(2);
+        h.world().destroy(e->getComponent<Rigidbody2D>());
+        steps(2);
+        if (listener) e->addComponent<ContactProbe>();
+        box->setEnabled(false);
+        box->setEnabled(true);  // its shape went with the body: it attaches again, standing alone
+        steps(2);
+        EXPECT_EQ(listener, PhysicsSystem::of(h.world())->triggers().collider(box->id())->heard);
+        h.world().destroy(box);
+        h.world().destroy(probe);
+        steps(3);
+        g_log.clear();
+    }
+}
+
 }  // namespace
