@@ -31,6 +31,7 @@ void Collider2D::attach() {
     Rigidbody2D* rb = attachedBody();
     if (rb && !rb->body_) rb = nullptr;  // its body is not made yet (inactive): stand alone for now
     bodyRef_ = rb;
+    bodyOnOwnEntity_ = !rb || &rb->entity() == &entity();
     if (rb) {
         body_ = rb->body_;
     } else {
@@ -45,7 +46,7 @@ void Collider2D::attach() {
     heard_ = listenedTo();
     ps->triggers().setHeard(id_, heard_);
     ps->add(this);
-    refreshShape();
+    refreshShape(*ps);
 }
 
 bool Collider2D::listenedTo() const {
@@ -64,12 +65,12 @@ void Collider2D::detach() {
     ownBody_ = body_ = {};
 }
 
-void Collider2D::refreshShape() {
-    auto* ps = PhysicsSystem::of(world());
-    if (!ps || !id_) return;
+void Collider2D::refreshShape(PhysicsSystem& ps) {
+    if (!id_) return;
     Entity& me = entity();
     Vec3 s = me.lossyScale();
-    const Entity& owner = bodyRef_ ? bodyRef_->entity() : me;
+    // A body above it that has gone leaves the shape in its own frame too.
+    const Entity& owner = bodyOnOwnEntity_ || !bodyRef_ ? me : bodyRef_->entity();
     // On its body's own entity the shape is fixed in the body's frame: only scale moves it.
     // Worked out through world space it would wobble by rounding as the body moves, and the
     // trigger world would see a changed shape every step.
@@ -81,10 +82,10 @@ void Collider2D::refreshShape() {
     bool taken;
     if (isCircle()) {
         float r = size.x * std::max(std::fabs(s.x), std::fabs(s.y));
-        taken = ps->triggers().setCircle(id_, r, rel);
+        taken = ps.triggers().setCircle(id_, r, rel);
     } else {
         Vec2 sz{size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
-        taken = ps->triggers().setBox(id_, sz, rel, onOwner ? 0.0f : me.rotation().eulerZ() - owner.rotation().eulerZ());
+        taken = ps.triggers().setBox(id_, sz, rel, onOwner ? 0.0f : me.rotation().eulerZ() - owner.rotation().eulerZ());
     }
     if (onOwner && taken) sent_ = Sent{s, offset, size};
     else sent_.reset();

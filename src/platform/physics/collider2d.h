@@ -34,13 +34,14 @@ private:
     friend class PhysicsSystem;
     void attach();
     void detach();
-    void refreshShape();  // size, offset and angle in the body's space, from the transforms now
+    void refreshShape(PhysicsSystem& ps);  // size, offset and angle in the body's space, from the transforms now
     // Some component of its entity or of its body's entity has trigger callbacks of its own.
     bool listenedTo() const;
     ColliderId id_;
     BodyId body_;
     BodyId ownBody_;  // made for a collider that has no body above it
     Ref<Rigidbody2D> bodyRef_;
+    bool bodyOnOwnEntity_ = true;  // or none: the shape sits in its own entity's frame for good
     bool heard_ = true;  // as last told to the trigger world
     // What the last refresh on its body's own entity read, while the trigger world holds the
     // shape it gave: the same again needs no call.

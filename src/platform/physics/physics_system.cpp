@@ -58,7 +58,7 @@ void PhysicsSystem::run(Stage stage, double dt) {
     for (Collider2D* c : colliders_) {
         if (!c->entity().activeInHierarchy()) continue;
         if (c->ownBody_) world_.setTransform(c->ownBody_, c->entity().position().xy(), c->entity().rotation().eulerZ());
-        c->refreshShape();
+        c->refreshShape(*this);
     }
     world_.step(float(dt));
     // And entities follow what their bodies did (velocity, move-to-position). A body the step
