@@ -42,7 +42,7 @@ void TriggerWorld::Impl::setCircleGeometry(uint32_t slot, float radius, Vec2 off
     outlines[slot] = {c.circle.m_p, c.circle.m_p, c.radius};
 }
 
-void TriggerWorld::Impl::placeBox(uint32_t slot) {
+void TriggerWorld::Impl::updateWorldBox(uint32_t slot) {
     Hot& h = hot[slot];
     const b2Transform& xf = bodies[h.body].xf;
     if (xf.q.s != 0 || xf.q.c != 1) {

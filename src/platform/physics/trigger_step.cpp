@@ -34,7 +34,7 @@ void TriggerWorld::Impl::placeColliders() {
     for (uint32_t slot : dirtyColliders) {
         Hot& h = hot[slot];
         if (!h.live) continue;
-        placeBox(slot);
+        updateWorldBox(slot);
         GridCells cells;
         Placement want = TriggerGrid::cover(h.box, cells) ? Placement::Cells : Placement::Overflow;
         // Most steps a mover stays within its cells and the grid is left alone.

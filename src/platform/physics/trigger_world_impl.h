@@ -152,7 +152,7 @@ struct TriggerWorld::Impl {
     static void setPose(Body& b, Vec2 pos, float angleDeg);
     void setBoxGeometry(uint32_t slot, Vec2 size, Vec2 offset, float angleDeg);
     void setCircleGeometry(uint32_t slot, float radius, Vec2 offset);
-    void placeBox(uint32_t slot);  // its world box from its body's pose
+    void updateWorldBox(uint32_t slot);  // its world box from its body's pose
 };
 
 }  // namespace sf
